@@ -1,0 +1,150 @@
+// POSIX and Windows branches of the platform calls.
+#include "engine/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#else
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+extern char** environ;
+#endif
+
+namespace Platform {
+
+#ifdef _WIN32
+
+std::string ProgramFile() {
+    char buffer[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
+    return std::string(buffer, length);
+}
+
+void* LibraryOpen(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+
+void* LibrarySymbol(void* library, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));
+}
+
+bool StartDetached(const std::string& program) {
+    auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, program.c_str(), "", "", SW_HIDE));
+    return result > 32;
+}
+
+bool OpenWithShell(const std::string& path) {
+    auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL));
+    return result > 32;
+}
+
+void LowestThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE); }
+
+void ShowStartupError(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+}
+
+#else
+
+std::string ProgramFile() {
+    char buffer[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return std::string();
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+void* LibraryOpen(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+
+void* LibrarySymbol(void* library, const char* name) { return dlsym(library, name); }
+
+namespace {
+
+// Runs argv[0], searched on the PATH. Detached, it runs in a new session and is double-forked
+// so that it never stays a zombie of ours; otherwise it is waited for. True when it started.
+bool Spawn(const std::vector<std::string>& arguments, bool detach) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (!detach) {
+        pid_t child = 0;
+        if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return true;
+    }
+    int report[2];
+    if (pipe(report) != 0) return false;
+    pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        close(report[0]);
+        setsid();
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
+            fcntl(report[1], F_SETFD, FD_CLOEXEC);
+            execvp(argv[0], argv.data());
+            char failed = 1;
+            (void)!write(report[1], &failed, 1);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    close(report[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    char failed = 0;
+    ssize_t got = read(report[0], &failed, 1);  // 0 bytes: the exec succeeded and closed the pipe
+    close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+}  // namespace
+
+bool StartDetached(const std::string& program) { return Spawn({program}, true); }
+
+bool OpenWithShell(const std::string& path) { return Spawn({"xdg-open", path}, true); }
+
+void LowestThreadPriority() {
+    // On Linux the nice value is per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+}
+
+void ShowStartupError(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
+    const std::vector<std::vector<std::string>> dialogs = {
+        {"zenity", "--error", "--title=" + caption, "--text=" + text},
+        {"kdialog", "--title", caption, "--error", text},
+        {"xmessage", "-center", "-title", caption, text},
+    };
+    for (const auto& dialog : dialogs) {
+        if (Spawn(dialog, false)) return;
+    }
+}
+
+#endif
+
+std::string ProgramDirectory() {
+    std::string file = ProgramFile();
+    size_t slash = file.find_last_of("/\\");
+    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+}  // namespace Platform

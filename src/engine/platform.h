@@ -1,0 +1,32 @@
+// The few calls that differ between POSIX and Windows: the program's own file, loading the
+// engine library, starting programs and opening files, thread priority, and the one error
+// message that must be shown before the engine (and so any window) exists.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+// Absolute path of the running program, and the folder it lies in.
+std::string ProgramFile();
+std::string ProgramDirectory();
+
+// Dynamic libraries; nullptr when the library or the symbol cannot be found.
+void* LibraryOpen(const std::string& path);
+void* LibrarySymbol(void* library, const char* name);
+
+// Starts a program detached from this one (no shell, no arguments). False when it cannot start.
+bool StartDetached(const std::string& program);
+
+// Opens a file with the desktop's opener (xdg-open on Linux, the shell's "open" on Windows),
+// the path passed as a single argument, never through a command string.
+bool OpenWithShell(const std::string& path);
+
+// Gives the calling thread the lowest scheduling priority.
+void LowestThreadPriority();
+
+// Reports an error without the engine: standard error, and a dialog where a display exists.
+// Returns when the dialog has been closed.
+void ShowStartupError(const std::string& text, const std::string& caption);
+
+}  // namespace Platform
