@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing the game need, when missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config clang-format
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev libcurl4-openssl-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # making the game data from assets/
+  python3 python3-cairo python3-pil python3-numpy python3-cairosvg sox
+  fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
+  # real-window tests
+  xvfb xdotool imagemagick x11-utils openbox wmctrl
+  # a real XM module that nobody here wrote, for the module player's test
+  ceferino-data
+)
+if [[ "${1:-}" == "--run-only" ]]; then
+  packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
+            libcurl4-openssl-dev python3 python3-cairo python3-pil python3-numpy python3-cairosvg sox
+            fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans x11-utils)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  sudo=(sudo)
+fi
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
