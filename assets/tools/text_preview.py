@@ -1,0 +1,70 @@
+"""Draws texts with the game font as the engine does, to judge the font on the real grounds.
+
+Each glyph's cell is stretched to its place on the screen and sampled bilinearly without
+mipmaps, as SDL's linear filtering does; the texel colour is multiplied by the print colour.
+Positions follow the engine's rules: the first advance box starts at x, capitals are centred on y.
+"""
+import numpy as np
+
+from formats.wid import GRID, FontMetrics
+
+FIELD_UNITS_X, FIELD_UNITS_Y = 32.0, 24.0  # the field is x -16..16, y -12..12 (y up)
+
+
+class Font:
+    def __init__(self, metrics: FontMetrics, atlas_rgba):
+        self.metrics = metrics
+        self.atlas = np.asarray(atlas_rgba, np.float32) / 255.0
+
+    def cell(self, code: int) -> np.ndarray:
+        m = self.metrics
+        top, left = (code // GRID) * m.cell_height, (code % GRID) * m.cell_width
+        return self.atlas[top : top + m.cell_height, left : left + m.cell_width]
+
+
+def _bilinear(cell: np.ndarray, u: np.ndarray, v: np.ndarray) -> np.ndarray:
+    """Samples cell (H x W x 4) at texel coordinates u (columns) and v (rows), clamped to its edge."""
+    h, w = cell.shape[:2]
+    u = np.clip(u - 0.5, 0, w - 1)
+    v = np.clip(v - 0.5, 0, h - 1)
+    u0, v0 = np.floor(u).astype(int), np.floor(v).astype(int)
+    u1, v1 = np.minimum(u0 + 1, w - 1), np.minimum(v0 + 1, h - 1)
+    fu, fv = (u - u0)[None, :, None], (v - v0)[:, None, None]
+    top = cell[v0][:, u0] * (1 - fu) + cell[v0][:, u1] * fu
+    bottom = cell[v1][:, u0] * (1 - fu) + cell[v1][:, u1] * fu
+    return top * (1 - fv) + bottom * fv
+
+
+def print_text(
+    screen: np.ndarray, font: Font, text: bytes, x: float, y: float, scale=(1.0, 1.0), spacing=0.1,
+    colour=(1.0, 1.0, 1.0, 1.0), centred=False,
+) -> None:
+    """Blends text into screen (H x W x 3 floats 0..1 showing the whole field), at world (x, y)."""
+    m = font.metrics
+    px_per_unit = screen.shape[1] / FIELD_UNITS_X
+    world_advance = m.world_advance_milli / 1000.0 * scale[0]
+    world_per_texel_x = world_advance / m.advance
+    world_per_texel_y = m.world_advance_milli / 1000.0 * scale[1] / m.advance
+    step = world_advance + spacing
+    if centred:
+        x -= (len(text) * step - spacing) / 2
+    cap_centre = m.baseline - m.cap_height / 2
+    cell_top = y + cap_centre * world_per_texel_y  # world y of the cell's top edge
+    tint = np.array(colour, np.float32)
+    for i, code in enumerate(text):
+        cell_left = x + i * step - m.left_pad * world_per_texel_x
+        # Screen pixels covered by the cell.
+        sx0 = (cell_left + FIELD_UNITS_X / 2) * px_per_unit
+        sx1 = sx0 + m.cell_width * world_per_texel_x * px_per_unit
+        sy0 = (FIELD_UNITS_Y / 2 - cell_top) * px_per_unit
+        sy1 = sy0 + m.cell_height * world_per_texel_y * px_per_unit
+        cols = np.arange(max(0, int(np.floor(sx0))), min(screen.shape[1], int(np.ceil(sx1))))
+        rows = np.arange(max(0, int(np.floor(sy0))), min(screen.shape[0], int(np.ceil(sy1))))
+        if len(cols) == 0 or len(rows) == 0:
+            continue
+        u = (cols + 0.5 - sx0) / (sx1 - sx0) * m.cell_width
+        v = (rows + 0.5 - sy0) / (sy1 - sy0) * m.cell_height
+        texels = _bilinear(font.cell(code), u, v) * tint
+        alpha = texels[:, :, 3:4]
+        region = screen[rows[0] : rows[-1] + 1, cols[0] : cols[-1] + 1]
+        region[:] = texels[:, :, :3] * alpha + region * (1 - alpha)
