@@ -31,7 +31,9 @@ inline void iPrintCentered(const char* text, TVec2 location, TVec2 scale, float 
 }
 inline void iMouseReset(TVec2 fraction) { iMouseReset(&fraction); }
 inline void iParticleGravitySet(int particles, TVec3 gravity) { iParticleGravitySet(particles, &gravity); }
-inline void iParticleColorSet(int particles, TVec3 from, TVec3 to) { iParticleColorSet(particles, &from, &to); }
+inline void iParticleColorSet(int particles, TVec3 from, TVec3 to) {
+    iParticleColorSet(particles, &from, &to);
+}
 inline void iParticleEmitterLocationSet(int emitter, TVec3 location) {
     iParticleEmitterLocationSet(emitter, &location);
 }

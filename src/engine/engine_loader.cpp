@@ -10,7 +10,7 @@ bool LoadEngineLibrary(const std::string& path, TEngineTable& table, std::string
         return false;
     }
     missing.clear();
-#define COOPWARD_ENGINE_BIND(ret, name, params, args)                                           \
+#define COOPWARD_ENGINE_BIND(ret, name, params, args)                                      \
     table.name = reinterpret_cast<ret(*) params>(Platform::LibrarySymbol(library, #name)); \
     if (!table.name && missing.empty()) missing = #name;
     COOPWARD_ENGINE_OPERATIONS(COOPWARD_ENGINE_BIND)

@@ -6,8 +6,8 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -39,12 +39,14 @@ void* LibrarySymbol(void* library, const char* name) {
 }
 
 bool StartDetached(const std::string& program) {
-    auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, program.c_str(), "", "", SW_HIDE));
+    auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, nullptr, program.c_str(), "", "", SW_HIDE));
     return result > 32;
 }
 
 bool OpenWithShell(const std::string& path) {
-    auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL));
+    auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), "", "", SW_SHOWNORMAL));
     return result > 32;
 }
 
@@ -129,7 +131,7 @@ void LowestThreadPriority() {
 void ShowStartupError(const std::string& text, const std::string& caption) {
     std::fprintf(stderr, "%s\n", text.c_str());
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return;
-    const std::vector<std::vector<std::string>> dialogs = {
+    const std::vector<std::vector<std::string> > dialogs = {
         {"zenity", "--error", "--title=" + caption, "--text=" + text},
         {"kdialog", "--title", caption, "--error", text},
         {"xmessage", "-center", "-title", caption, text},

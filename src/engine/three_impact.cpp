@@ -29,7 +29,8 @@ void TThreeImpact::Step(std::string* failure) {
     const char* stage = InitFailure;
     try {
         if (!opened) {
-            if (!iEngineOpen(windowedStart ? 1 : 0)) throw std::runtime_error("the display could not be opened");
+            if (!iEngineOpen(windowedStart ? 1 : 0))
+                throw std::runtime_error("the display could not be opened");
             opened = true;
             if (OnInit) OnInit();
         }

@@ -1,0 +1,38 @@
+// What the program is doing: one byte that selects the screen, the state of play, or the step
+// of the end of a game. The values are stored in the restart record.
+#pragma once
+
+#include <cstdint>
+
+enum TGameState : uint8_t {
+    gsNone = 0,  // before start-up sets a state
+    gsPlaying = 2,
+    gsMainMenu = 3,
+    gsOptions = 4,
+    gsHelp = 6,
+    gsOptionsEditName = 7,
+    gsOptionsWaitKey = 8,
+    gsConfirmQuit = 9,
+    gsRecords = 10,
+    gsConfirmClearRecords = 11,
+    gsPaused = 12,
+    gsLevelIntro = 13,
+    gsConfirmLeaveGame = 14,
+    gsLevelStart = 15,
+    gsNameEntry = 16,
+    gsNameEntryEdit1 = 17,
+    gsNameEntryEdit2 = 18,
+    gsLifeLost = 19,
+    gsGameOverSnake = 20,
+    gsConfirmSubmit = 21,
+    gsGameOver = 22,
+    gsConnecting = 23,
+    gsConnectFailed = 24,
+    gsExitScreen = 25,
+};
+
+// The states in which a restart saves the game and the new instance resumes it.
+inline bool IsResumableState(TGameState state) {
+    return state == gsPlaying || state == gsPaused || state == gsConfirmLeaveGame || state == gsNameEntry ||
+           state == gsNameEntryEdit1 || state == gsNameEntryEdit2;
+}

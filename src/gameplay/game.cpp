@@ -1,0 +1,147 @@
+// The game session: set-up, reset, levels.
+#include "gameplay/game.h"
+
+#include "engine/engine.h"
+#include "frame/program_state.h"
+#include "frame/scene_helpers.h"
+#include "gameplay/chick.h"
+#include "gameplay/conveyor.h"
+#include "gameplay/egg.h"
+#include "gameplay/gun.h"
+#include "gameplay/hen.h"
+#include "gameplay/missile.h"
+#include "gameplay/random.h"
+#include "gameplay/snake.h"
+#include "gameplay/tracks.h"
+
+TGame* Game = nullptr;
+std::bitset<10> ColorsOnTrack;
+double EggStepPeriod = 0.2;
+std::vector<std::unique_ptr<TSUKA>> Chicks;
+
+namespace {
+constexpr long double TrackOriginX = -10.1L;
+constexpr long double TrackOriginY = 5.3L;
+}  // namespace
+
+TGame::TGame() = default;
+TGame::~TGame() = default;
+
+void TGame::Load() {
+    Level = 0;
+    Score = 0;
+    Lives = 3;
+    Mouse->Load();
+    BonusEffectActive = false;
+
+    RoosterSprite = iSpriteCreate("data\\sprite.x", Camera);
+    iSpriteTextureSwap(RoosterSprite, iTextureCreate("data\\cock.png"));
+    iSpriteScaleSet(RoosterSprite, V2(3, 4));
+    iSpriteLocationSet(RoosterSprite, V2(-14, -9));
+    iSpritePrioritySet(RoosterSprite, 2);
+
+    Missile = std::make_unique<TMissile>();
+    Missile->Load();
+
+    PanelSprite = CreatePictureSprite("data\\sprite.x", "data\\panel.png", 1, 1);
+    iSpriteScaleSet(PanelSprite, V2(2.6, 15));
+    iSpriteLocationSet(PanelSprite, V2(13.9, 0));
+
+    const double lifeY[3] = {0, -3, -6};
+    for (int i = 0; i < 3; i++) {
+        LifeSprites[i] = iSpriteCreate("data\\sprite.x", Camera);
+        iSpriteTextureSwap(LifeSprites[i], iTextureCreate("data\\life.png"));
+        iSpriteLocationSet(LifeSprites[i], V2(14, lifeY[i]));
+    }
+
+    Gun = std::make_unique<TGun>();
+    Gun->Load();
+
+    PipeSprite = iSpriteCreate("data\\sprite.x", Camera);
+}
+
+void TGame::DestroyEggs() {
+    for (auto& egg : Eggs) iSpriteHide(egg->Sprite);
+    Eggs.clear();
+}
+
+void TGame::DestroyHens() {
+    for (auto& hen : Hens) hen.reset();
+}
+
+void TGame::DestroyChicks() {
+    for (auto& chick : Chicks) iSpriteHide(chick->Sprite);
+    Chicks.clear();
+}
+
+void TGame::Reset() {
+    DestroyEggs();
+    for (auto& hen : Hens) {
+        if (hen) iSpriteHide(hen->Sprite);
+    }
+    DestroyHens();
+    DestroyChicks();
+    iSpriteHide(PipeSprite);
+    iSpriteHide(RoosterSprite);
+    iSpriteHide(Gun->Sprite);
+    Walls.clear();
+    Level = 0;
+    Score = 0;
+    Lives = 3;
+}
+
+void TGame::BuildWalls() {
+    Walls.clear();
+    const auto& table = TrackWalls(TrackKind);
+    Walls.assign(table.begin(), table.end());
+}
+
+void TGame::ShowLifeIcons() {
+    if (Lives == 3) iSpriteShow(LifeSprites[2]);
+    if (Lives >= 2) iSpriteShow(LifeSprites[1]);
+    if (Lives >= 1) iSpriteShow(LifeSprites[0]);
+}
+
+void TGame::StartLevel() {
+    Chicks.clear();
+    TrackKind = Random(1000) < 500 ? 1 : 2;
+    ShowLifeIcons();
+    DestroyHens();
+    Level += 1;
+    EggCount = 5 * Level;
+    EggStepPeriod = 0.2;
+    const int colors = ColorsForLevel(Level);
+
+    Eggs.clear();
+    for (int i = 0; i < EggCount; i++) Eggs.push_back(CreateEgg(static_cast<uint8_t>(Random(colors) + 1)));
+    for (auto& egg : Eggs) {
+        egg->Reset();
+        egg->Load();
+    }
+
+    LastHenTime = 0;
+    LastBonusTime = 0;
+    BonusEggPresent = false;
+    OriginX = TrackOriginX;
+    OriginY = TrackOriginY;
+    Missile->Reload();
+    BuildWalls();
+
+    iSpriteTextureSwap(PipeSprite,
+                       iTextureCreate(TrackKind == 1 ? "data\\pipe_vert.png" : "data\\pipe_hor.png"));
+    iSpriteScaleSet(PipeSprite, V2(12, 11));
+    iSpriteLocationSet(PipeSprite, V2(-2, 0));
+    iSpritePrioritySet(PipeSprite, 2);
+    iSpriteShow(PipeSprite);
+}
+
+void TGame::ClearLevel(bool levelCompleted) {
+    DestroyChicks();
+    if (levelCompleted) BeginLevelIntro();
+    DestroyHens();
+}
+
+void TGame::BeginLevelIntro() {
+    GameState = gsLevelIntro;
+    Timer5.Enable();
+}

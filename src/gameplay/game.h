@@ -1,0 +1,80 @@
+// The game in progress: level, score and lives, the track, the egg chain, the hens, the gun, the
+// missile and the snake, and the clocks of the hen and bonus events.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gameplay/grid.h"
+
+class TEgg;
+class TChicken;
+class TGun;
+class TMissile;
+class TSnake;
+class TSUKA;
+
+class TGame {
+public:
+    TGame();
+    ~TGame();
+
+    int32_t Level = 0;
+    int32_t Score = 0;
+    uint8_t Lives = 0;
+    int LifeSprites[3] = {};  // life icons 1..3
+    int32_t EggCount = 0;
+    uint8_t BonusKind = 0;  // kind of the current bonus egg, 1..4
+    long double LastHenTime = 0;
+    bool BonusEggPresent = false;
+    long double LastBonusTime = 0;
+    long double BonusTimes[5] = {};  // appearance time of the bonus egg, by kind 1..5
+    bool BonusEffectActive = false;  // freeze or fast reload is running
+    long double BonusEffectStart = 0;
+    std::vector<TGridRect> Walls;
+    long double OriginX = 0;  // world position of grid point (0, 0)
+    long double OriginY = 0;
+    uint8_t TrackKind = 0;  // 1 vertical runs, 2 horizontal rows
+    int PipeSprite = 0;
+    int RoosterSprite = 0;
+    TSnake* Snake = nullptr;  // made by scene loading, only held here
+    std::unique_ptr<TGun> Gun;
+    std::unique_ptr<TMissile> Missile;
+    std::array<std::unique_ptr<TChicken>, 11> Hens;  // slots 1..10; [0] unused
+    std::vector<std::unique_ptr<TEgg>> Eggs;         // [0] is the front of the chain
+
+    void Load();
+    void Reset();
+    void StartLevel();
+    void ClearLevel(bool levelCompleted);
+    void BeginLevelIntro();
+    void Update();  // game_update.cpp
+
+    // Hides and destroys every egg; the chain becomes empty.
+    void DestroyEggs();
+    // Builds Walls from the table of the track kind, in table order.
+    void BuildWalls();
+    // Shows the life icons that Lives allows (icons are never hidden here).
+    void ShowLifeIcons();
+
+private:
+    void DestroyHens();
+    void DestroyChicks();
+    void RemoveHatchedEgg(int index);
+    void DispatchHen();
+    void OfferBonus(long double now);
+};
+
+extern TGame* Game;
+
+// Colour codes present on the track (GridX > 0), rebuilt every frame; {1} when none is.
+extern std::bitset<10> ColorsOnTrack;
+
+// Seconds between two steps of an egg at speed 1 is half of this.
+extern double EggStepPeriod;
+
+// The chicks running off the field, in creation order.
+extern std::vector<std::unique_ptr<TSUKA>> Chicks;

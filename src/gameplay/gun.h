@@ -1,0 +1,29 @@
+// The player's cannon in the bottom-left corner: it turns towards the cursor within a 90 degree
+// fan, throws sparks from its fuse every frame, and rolls back and forth on its wheels when an
+// egg is fired.
+#pragma once
+
+class TGun {
+public:
+    int Sprite = 0;            // the barrel
+    int WheelSprites[2] = {};  // behind and in front of the barrel
+    double X = 0;              // barrel position; rest at (-12.2, -9.6)
+    double Y = 0;
+    bool RecoilReturning = false;  // false: rolling back, true: rolling forward
+    bool Recoiling = false;
+    long double LastRecoilStep = 0;
+    long double Aim = 0;         // radians inside (-pi/4, pi/4); the egg flies at Aim + pi/4
+    long double ReloadTime = 0;  // seconds from a shot to the next loaded egg
+    int ClotParticles = 0, ClotEmitter = 0;
+    int SharpParticles = 0, SharpEmitter = 0;
+
+    void Load();
+    void Update();
+
+    // The aim for a cursor at world (cx, cy); false when the cursor lies outside the fan (or on
+    // the field's left edge), which leaves the aim as it was.
+    static bool AimTowards(long double cx, long double cy, long double& aim);
+
+private:
+    void RecoilStep();
+};
