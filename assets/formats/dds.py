@@ -45,3 +45,12 @@ def save_dds(rgba: np.ndarray, path: Path) -> None:
     path = Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(encode(rgba))
+
+
+def decode(data: bytes) -> np.ndarray:
+    """RGBA pixels of a file written by encode (uncompressed A8R8G8B8 only)."""
+    if data[:4] != MAGIC or len(data) < 4 + HEADER_SIZE:
+        raise ValueError("not a DDS file")
+    height, width = struct.unpack_from("<2I", data, 12)
+    pixels = np.frombuffer(data, np.uint8, count=width * height * 4, offset=4 + HEADER_SIZE)
+    return pixels.reshape(height, width, 4)[:, :, [2, 1, 0, 3]].copy()
