@@ -116,7 +116,7 @@ def help_screen(game, page):
 
 
 def ask(game, red=False):
-    frame = main_menu(game)
+    frame = base(game)
     place(frame, game / "data/Ask.png", 0, 0, 8, 6)
     if red:
         text_at(frame, "No answer from", -2.4, 2, 0.5, RED)
@@ -129,12 +129,35 @@ def ask(game, red=False):
     return frame
 
 
+def exit_screen(game, state="disabled"):
+    """The exit screen from wdata/config.ini: background, buttons, the countdown digit."""
+    lines = (game / "wdata/config.ini").read_text().splitlines()
+    frame = Image.new("RGBA", (800, 600))
+    frame.alpha_composite(Image.open(game / lines[1].replace("\\", "/")).convert("RGBA").resize((800, 600), Image.LANCZOS))
+
+    def put(rect_line, picture):
+        x, y, w, h = (int(v) for v in rect_line.split(" "))
+        image = Image.open(game / picture.replace("\\", "/")).convert("RGBA").resize((w, h), Image.LANCZOS)
+        frame.alpha_composite(image, (x, y))
+
+    put(lines[3], lines[4])
+    exit_picture = {"disabled": lines[12], "normal": lines[10], "hover": lines[11]}[state]
+    put(lines[8], exit_picture)
+    if state == "disabled":
+        cx, cy = (int(v) for v in lines[13].split(" "))
+        size = int(lines[17])
+        colour = tuple(int(v) for v in lines[15].split(" "))
+        text_at(frame, "5", cx * 0.04 - 16, 12.2 - cy * 0.04, size * 0.06, colour)
+    return frame
+
+
 def main():
     game, out = Path(sys.argv[1]), Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
     shots = {"menu": lambda: main_menu(game), "options": lambda: options(game),
              "records": lambda: records(game), "name_entry": lambda: name_entry(game),
-             "ask": lambda: ask(game), "ask_red": lambda: ask(game, red=True)}
+             "ask": lambda: ask(game), "ask_red": lambda: ask(game, red=True),
+             "exit": lambda: exit_screen(game), "exit_hover": lambda: exit_screen(game, "hover")}
     for page in range(1, 7):
         shots[f"help{page}"] = lambda page=page: help_screen(game, page)
     only = sys.argv[3:]

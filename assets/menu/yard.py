@@ -6,8 +6,7 @@ import math
 import cairo
 
 from lib.shapes import ellipse, lit_fill, outline, rounded_rect, shade, shine
-from lib.style import (EARTH, GRASS, GRASS_DARK, HIGHLIGHT, OUTLINE, SKY, STRAW, WOOD,
-                       WOOD_DARK)
+from lib.style import EARTH, GRASS, GRASS_DARK, OUTLINE, SKY, STRAW, WOOD, WOOD_DARK
 from menu.wood import grain, plank
 
 WIDTH, HEIGHT = 1600, 1200
@@ -359,4 +358,3 @@ def egg_basket(ctx, x, y, w, eggs):
     rounded_rect(ctx, x - w / 2 - 6, y - h - 8, w + 12, 16, 8)
     lit_fill(ctx, (0.85, 0.62, 0.32), x - w / 2, y - h - 8, x + w / 2, y - h + 8)
     outline(ctx, 3)
-    ctx.set_source_rgba(*HIGHLIGHT, 0)
