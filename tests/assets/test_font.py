@@ -13,7 +13,7 @@ import numpy as np
 from PIL import Image
 
 FONT = "data/_font/CyrillicHover.wid"
-GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path("build/game")
+GAME_DIR = Path("build/game")  # replaced by the command line's folder when run as a script
 
 
 def game_codes() -> set:
@@ -66,14 +66,14 @@ class WidFont:
         return rows[0], rows[-1]
 
 
-def read_font(game_dir: Path = GAME_DIR) -> WidFont:
+def read_font(game_dir: Path) -> WidFont:
     return WidFont((game_dir / FONT).read_bytes())
 
 
 class FontFileTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.font = read_font()
+        cls.font = read_font(GAME_DIR)
 
     def test_header_describes_a_16_by_16_atlas_at_world_advance_1_1(self):
         f = self.font
@@ -137,4 +137,6 @@ class FontFileTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        GAME_DIR = Path(sys.argv.pop(1))
     unittest.main()
