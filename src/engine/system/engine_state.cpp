@@ -1,0 +1,88 @@
+// The engine's one state object and its event pump.
+#include "engine/system/engine_state.h"
+
+#include <SDL.h>
+
+#include "engine/engine_api.h"
+#include "engine/system/scan_codes.h"
+
+void TEngineState::ClearScene() {
+    sprites.Clear();
+    text.Clear();
+    particles.Clear();
+    sounds.Clear();
+    input.ReleaseAll();
+}
+
+TEngineState& Engine() {
+    static TEngineState* state = new TEngineState;
+    return *state;
+}
+
+namespace {
+
+void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            engine.windowEvents.push_back(weClose);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            engine.windowEvents.push_back(weMinimize);
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            engine.windowEvents.push_back(weMaximize);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.windowEvents.push_back(weActivate);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.input.ReleaseAll();
+            break;
+        default:
+            break;
+    }
+}
+
+int ButtonIndex(Uint8 button) {
+    if (button == SDL_BUTTON_LEFT) return 0;
+    if (button == SDL_BUTTON_RIGHT) return 1;
+    if (button == SDL_BUTTON_MIDDLE) return 2;
+    return -1;
+}
+
+}  // namespace
+
+void PumpEvents(TEngineState& engine) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                engine.windowEvents.push_back(weClose);
+                break;
+            case SDL_WINDOWEVENT:
+                WindowEvent(engine, event.window);
+                break;
+            case SDL_KEYDOWN: {
+                const int code = PcScanCode(event.key.keysym.scancode);
+                engine.input.KeyPressed(code, event.key.repeat != 0);
+                if (code == KeyEscape && engine.escapeEnds && !event.key.repeat) engine.exitRequested = true;
+                break;
+            }
+            case SDL_KEYUP:
+                engine.input.KeyReleased(PcScanCode(event.key.keysym.scancode));
+                break;
+            case SDL_MOUSEMOTION:
+                engine.pointerX = static_cast<float>(event.motion.x);
+                engine.pointerY = static_cast<float>(event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                engine.pointerX = static_cast<float>(event.button.x);
+                engine.pointerY = static_cast<float>(event.button.y);
+                engine.input.ButtonPressed(ButtonIndex(event.button.button));
+                break;
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,46 @@
+// Everything the engine operations work on: one object for the process. It is never destroyed,
+// because the audio thread may render music from it until the process ends.
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "engine/system/handle_table.h"
+#include "engine/system/input.h"
+#include "engine/system/module_song.h"
+#include "engine/system/music_player.h"
+#include "engine/system/particles.h"
+#include "engine/system/scene_renderer.h"
+#include "engine/system/sounds.h"
+#include "engine/system/sprites.h"
+#include "engine/system/text_layer.h"
+#include "engine/system/texture_cache.h"
+#include "engine/system/window.h"
+
+struct TEngineState {
+    TWindow window;
+    TTextureCache textures;
+    TSprites sprites;
+    TTextLayer text;
+    TParticleWorld particles;
+    TSounds sounds;
+    TMusicPlayer music;
+    THandleTable<std::unique_ptr<TModuleSong>> songs;
+    TInput input;
+    std::deque<int> windowEvents;  // TWindowEventKind values not yet collected by iWindowEvent
+    float pointerX = FieldWidth / 2.0f, pointerY = FieldHeight / 2.0f;  // window coordinates
+    int cameras = 0;
+    bool exitRequested = false;
+    bool escapeEnds = true;
+    double lastRender = 0;
+
+    TScene Scene() { return {textures, sprites, particles, text}; }
+    // The scene of a new engine start: no sprites, texts, particles, fonts or sound effects.
+    // Pictures stay cached and songs keep playing.
+    void ClearScene();
+};
+
+TEngineState& Engine();
+
+// Takes every pending system event into the input state and the window event queue.
+void PumpEvents(TEngineState& engine);

@@ -1,0 +1,123 @@
+// Drawing sprites with SDL's copy, particles and texts as textured triangles.
+#include "engine/system/scene_renderer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/system/particle_look.h"
+
+namespace {
+
+constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+
+void DrawLayer(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene, TLayer layer) {
+    for (const auto& [handle, sprite] : scene.sprites.All()) {
+        if (sprite.shown && sprite.layer == layer) DrawSprite(renderer, field, scene.textures, sprite);
+    }
+}
+
+SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return {{x, y}, color, {u, v}}; }
+
+void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const SDL_Vertex (&corners)[4]) {
+    const int first = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), corners, corners + 4);
+    for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(first + corner);
+}
+
+uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255)); }
+
+void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (const auto& [handle, system] : scene.particles.Systems()) {
+        if (!system.shown || !system.picture) continue;
+        SDL_Texture* texture = scene.textures.Texture(*system.picture);
+        if (!texture) continue;
+        vertices.clear();
+        indices.clear();
+        for (const TParticle& particle : system.pool) {
+            if (!particle.alive) continue;
+            const TParticleLook look = ParticleLookAt(system, particle.age / system.lifetime);
+            const SDL_Color color{Byte(look.r), Byte(look.g), Byte(look.b), Byte(look.a)};
+            const TPoint centre = field.FromWorld(particle.x, particle.y);
+            const float halfWidth = field.PixelsOf(particle.width * look.grow) / 2;
+            const float halfHeight = field.PixelsOf(particle.height * look.grow) / 2;
+            // Turned counter-clockwise on the screen, whose y points down.
+            const float c = std::cos(particle.degrees * DegreesToRadians);
+            const float s = -std::sin(particle.degrees * DegreesToRadians);
+            auto corner = [&](float dx, float dy, float u, float v) {
+                return Vertex(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c, color, u, v);
+            };
+            AddQuad(vertices, indices,
+                    {corner(-halfWidth, -halfHeight, 0, 0), corner(halfWidth, -halfHeight, 1, 0),
+                     corner(halfWidth, halfHeight, 1, 1), corner(-halfWidth, halfHeight, 0, 1)});
+        }
+        if (!indices.empty()) {
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+    }
+}
+
+void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    for (const TPrintedText& printed : scene.text.Printed()) {
+        const TFont* font = scene.text.FindFont(printed.font);
+        if (!font || !font->atlas) continue;
+        SDL_Texture* texture = scene.textures.Texture(*font->atlas);
+        if (!texture) continue;
+        const TFontMetrics& metrics = font->metrics;
+        const float cellU = static_cast<float>(metrics.cellWidth) / font->atlas->width;
+        const float cellV = static_cast<float>(metrics.cellHeight) / font->atlas->height;
+        vertices.clear();
+        indices.clear();
+        for (const TGlyphQuad& glyph : LayOutText(metrics, printed.text, printed.setting)) {
+            const TPoint topLeft = field.FromWorld(glyph.left, glyph.top);
+            const TPoint bottomRight = field.FromWorld(glyph.right, glyph.bottom);
+            const float u = glyph.column * cellU, v = glyph.row * cellV;
+            AddQuad(vertices, indices,
+                    {Vertex(topLeft.x, topLeft.y, printed.color, u, v),
+                     Vertex(bottomRight.x, topLeft.y, printed.color, u + cellU, v),
+                     Vertex(bottomRight.x, bottomRight.y, printed.color, u + cellU, v + cellV),
+                     Vertex(topLeft.x, bottomRight.y, printed.color, u, v + cellV)});
+        }
+        if (!indices.empty()) {
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+        }
+    }
+}
+
+}  // namespace
+
+void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures, const TSprite& sprite) {
+    if (!sprite.picture) return;
+    SDL_Texture* texture = textures.Texture(*sprite.picture);
+    if (!texture) return;
+    const TPoint centre = field.FromWorld(sprite.x, sprite.y);
+    const float width = field.PixelsOf(sprite.size.width * std::fabs(sprite.scaleX));
+    const float height = field.PixelsOf(sprite.size.height * std::fabs(sprite.scaleY));
+    SDL_FRect target{centre.x - width / 2, centre.y - height / 2, width, height};
+    const double turn = std::fmod(sprite.degrees, 360.0);
+    if (turn == 0) {
+        // Unturned pictures keep their edges on whole pixels: a picture drawn at half its size
+        // then averages whole 2 x 2 blocks, and one drawn 1:1 copies its pixels.
+        target.x = std::round(target.x);
+        target.y = std::round(target.y);
+        target.w = std::round(centre.x + width / 2) - target.x;
+        target.h = std::round(centre.y + height / 2) - target.y;
+    }
+    const int flip = (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &target, -turn, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    DrawLayer(renderer, field, scene, TLayer::Back);
+    DrawLayer(renderer, field, scene, TLayer::Middle);
+    DrawParticles(renderer, field, scene);
+    DrawTexts(renderer, field, scene);
+    DrawLayer(renderer, field, scene, TLayer::Front);
+}

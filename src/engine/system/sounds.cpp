@@ -1,0 +1,54 @@
+// Loading and playing sound effects through SDL_mixer.
+#include "engine/system/sounds.h"
+
+#include <string>
+
+#include "engine/game_path.h"
+#include "engine/system/audio_device.h"
+#include "engine/system/missing_files.h"
+
+namespace {
+
+bool PlayingOn(int channel, const Mix_Chunk* chunk) { return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk; }
+
+}  // namespace
+
+int TSounds::Create(std::string_view name) {
+    TSound sound;
+    const std::string path = ResolveGamePath(name);
+    if (AudioOpen()) {
+        sound.chunk.reset(Mix_LoadWAV(path.c_str()));
+        if (!sound.chunk) ReportUnreadableFile("sound", path, Mix_GetError());
+    }
+    return sounds.Add(std::move(sound));
+}
+
+void TSounds::PlayNow(int handle) {
+    const TSound* sound = sounds.Find(handle);
+    if (sound && sound->chunk) Mix_PlayChannel(-1, sound->chunk.get(), 0);
+}
+
+void TSounds::Play(int handle, int loops) {
+    const TSound* sound = sounds.Find(handle);
+    if (!sound || !sound->chunk) return;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (PlayingOn(channel, sound->chunk.get())) return;
+    }
+    Mix_PlayChannel(-1, sound->chunk.get(), loops < 0 ? -1 : loops);
+}
+
+void TSounds::Stop(int handle) {
+    const TSound* sound = sounds.Find(handle);
+    if (!sound || !sound->chunk) return;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel) {
+        if (PlayingOn(channel, sound->chunk.get())) Mix_HaltChannel(channel);
+    }
+}
+
+void TSounds::Clear() {
+    // A chunk must not be freed while a channel plays it.
+    if (sounds.Size() > 0 && AudioOpen()) Mix_HaltChannel(-1);
+    sounds.Clear();
+}

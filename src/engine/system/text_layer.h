@@ -1,0 +1,51 @@
+// Fonts and the texts printed in the current frame. Texts are immediate: they are drawn at the
+// frame's render and then forgotten, so a text printed every frame never piles up.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/system/font_reader.h"
+#include "engine/system/handle_table.h"
+#include "engine/system/text_layout.h"
+#include "engine/system/texture_cache.h"
+
+struct TFont {
+    TFontMetrics metrics;
+    std::shared_ptr<TPicture> atlas;  // none for a font that could not be read: it prints nothing
+};
+
+struct TPrintedText {
+    std::string text;
+    TTextSetting setting;
+    int font = 0;
+    SDL_Color color{255, 255, 255, 255};
+};
+
+class TTextLayer {
+public:
+    // A font from a game file name; a file that cannot be read is reported once and gives a
+    // font that prints nothing.
+    int CreateFont(std::string_view name, TTextureCache& textures);
+    const TFont* FindFont(int font) const { return fonts.Find(font); }
+
+    void SetColor(float r, float g, float b, float a);
+    void Print(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing, int font);
+    void PrintCentered(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing, int font,
+                       int mode);
+
+    const std::vector<TPrintedText>& Printed() const { return printed; }
+    // What has been printed so far goes (iPrintsHide, and after each render).
+    void ForgetPrinted() { printed.clear(); }
+    // Fonts and texts go: a new engine start begins with an empty scene.
+    void Clear();
+
+private:
+    THandleTable<TFont> fonts;
+    std::vector<TPrintedText> printed;
+    SDL_Color color{255, 255, 255, 255};
+};

@@ -1,0 +1,107 @@
+// Creating the window and renderer and placing the field in them.
+#include "engine/system/window.h"
+
+#include <string>
+
+#include "engine/system/missing_files.h"
+#include "engine/system/utf8_text.h"
+
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    // Ctrl+C and kill must end the program, not arrive as a close request it may refuse.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The close button arrives once, as a window event, not a second time as a quit request.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The loop keeps its own 60 Hz pace; the display's refresh must not set the game's speed.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // A full-screen game that loses focus stays where it is rather than minimising itself.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ReportOnce(std::string("no display: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool TWindow::Create(std::string_view caption, int width, int height) {
+    if (window) {
+        SDL_SetWindowTitle(window, Utf8FromWindows1252(caption).c_str());
+        return true;
+    }
+    if (!StartVideo()) return false;
+    window = SDL_CreateWindow(Utf8FromWindows1252(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width > 0 ? width : FieldWidth, height > 0 ? height : FieldHeight,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        ReportOnce(std::string("the window cannot be made: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, FieldWidth / 4, FieldHeight / 4);
+    return true;
+}
+
+void TWindow::Show(bool minimized) {
+    if (!window) return;
+    SDL_ShowWindow(window);
+    if (minimized) SDL_MinimizeWindow(window);
+}
+
+void TWindow::Destroy() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    renderer = nullptr;
+    window = nullptr;
+}
+
+bool TWindow::MakeRenderer() {
+    if (renderer) return true;
+    // The first accelerated driver (OpenGL where there is one), else SDL's software renderer.
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        ReportOnce(std::string("no renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool TWindow::Open(bool windowed) {
+    if (!window && !Create("Coopward", FieldWidth, FieldHeight)) return false;
+    if (!MakeRenderer()) return false;
+    if (windowed) {
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
+            SDL_SetWindowFullscreen(window, 0);
+            SDL_SetWindowSize(window, FieldWidth, FieldHeight);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(window);
+    if (!windowed) SDL_RaiseWindow(window);
+    return true;
+}
+
+TFieldPlacement TWindow::FieldInOutput() const {
+    int width = FieldWidth, height = FieldHeight;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &width, &height);
+    return TFieldPlacement::Fit(width, height);
+}
+
+TFieldPlacement TWindow::FieldInWindow() const {
+    int width = FieldWidth, height = FieldHeight;
+    if (window) SDL_GetWindowSize(window, &width, &height);
+    return TFieldPlacement::Fit(width, height);
+}
+
+void TWindow::FieldOnScreen(int rect[4]) const {
+    int x = 0, y = 0;
+    if (window) SDL_GetWindowPosition(window, &x, &y);
+    const TFieldPlacement field = FieldInWindow();
+    rect[0] = x + static_cast<int>(field.left);
+    rect[1] = y + static_cast<int>(field.top);
+    rect[2] = static_cast<int>(field.Width() + 0.5f);
+    rect[3] = static_cast<int>(field.Height() + 0.5f);
+}

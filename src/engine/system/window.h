@@ -1,0 +1,44 @@
+// The one main window, its renderer, and where the field lies in it. Windowed, the client area
+// is the field; full screen covers the display (SDL's desktop full screen) with the field
+// letterboxed at the display's resolution. The window is resizable so that it has a maximize
+// button; resized, the field stays letterboxed in it.
+#pragma once
+
+#include <SDL.h>
+
+#include <string_view>
+
+#include "engine/system/field.h"
+
+class TWindow {
+public:
+    // A hidden window centred on the screen with a client area of width x height. False when
+    // there is no display.
+    bool Create(std::string_view caption, int width, int height);
+    void Show(bool minimized);
+    void Destroy();
+
+    // Makes sure there is a window and a renderer and puts the window in the given mode. False
+    // when no window or renderer can be made.
+    bool Open(bool windowed);
+
+    SDL_Window* Handle() const { return window; }
+    SDL_Renderer* Renderer() const { return renderer; }
+
+    // The field in the renderer's output pixels (what is drawn) and in window coordinates
+    // (what the pointer reports); the two differ on high-density displays.
+    TFieldPlacement FieldInOutput() const;
+    TFieldPlacement FieldInWindow() const;
+
+    // left, top, width, height of the field in screen pixels.
+    void FieldOnScreen(int rect[4]) const;
+
+private:
+    bool MakeRenderer();
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Starts SDL's video; false (reported) when there is no display.
+bool StartVideo();
