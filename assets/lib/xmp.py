@@ -165,6 +165,13 @@ class Rendering:
     rows: np.ndarray         # row of each frame
     loop_counts: np.ndarray  # libxmp's loop count after each frame
 
+    def row_starts(self) -> dict:
+        """(order position, row) -> the first sample of that row, for the first pass over it."""
+        starts = {}
+        for start, position, row in zip(self.frame_start, self.positions, self.rows):
+            starts.setdefault((int(position), int(row)), int(start))
+        return starts
+
     def mono(self) -> np.ndarray:
         """The mix as floats in -1..1, channels averaged."""
         return self.pcm.astype(np.float64).mean(axis=1) / 32768.0

@@ -1,0 +1,1 @@
+"""The game's sound effects and songs, made from numpy synthesis."""

@@ -1,0 +1,163 @@
+"""Makes the game's six sound effects (mono 16-bit 44.1 kHz WAV) under sound/.
+
+Run alone: /usr/bin/python3 assets/audio/make_sounds.py OUT_DIR
+"""
+
+import sys
+from pathlib import Path
+
+if __package__ in (None, ""):
+    sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+
+import numpy as np
+
+from audio import synth as s
+
+EFFECT_PEAK_DBFS = -3.0
+BELT_PEAK_DBFS = -14.0     # the belt runs under the whole level: it must stay in the background
+BELT_SECONDS = 1.5         # 12 roller knocks of 1/8 s
+
+
+def shoot() -> np.ndarray:
+    """A soft cartoon 'pomp': a round low pop sliding down, and a puff of air behind it."""
+    t = s.seconds(0.32)
+    pitch = s.glide(t, 420.0, 120.0, 0.018)
+    body = np.sin(s.sweep_phase(pitch)) + 0.25 * np.sin(2 * s.sweep_phase(pitch))
+    body *= s.attack_decay(t, 0.003, 0.045)
+    puff = s.spectral_filter(s.noise(len(t), 11), s.combine(s.lowpass(1400, 2), s.highpass(150, 1)))
+    puff *= s.attack_decay(t - 0.004, 0.012, 0.06) * (t > 0.004)
+    sound = body + 0.9 * puff / np.max(np.abs(puff))
+    sound = s.spectral_filter(sound, s.highpass(60, 2))
+    return s.normalise(s.fade(s.remove_dc(sound), 0.001, 0.05), EFFECT_PEAK_DBFS)
+
+
+def menu_tick() -> np.ndarray:
+    """A small wooden knock: two inharmonic block modes that die in a few tens of milliseconds."""
+    t = s.seconds(0.09)
+    modes = [(1180.0, 1.0, 0.014), (2710.0, 0.35, 0.007), (4300.0, 0.12, 0.004)]
+    sound = sum(level * np.sin(2 * np.pi * f * t) * s.attack_decay(t, 0.0008, tau) for f, level, tau in modes)
+    knock = s.spectral_filter(s.noise(len(t), 5), s.bandpass(2000, 1.5)) * s.decay(t, 0.002)
+    sound = sound + 0.3 * knock / np.max(np.abs(knock))
+    return s.normalise(s.fade(s.remove_dc(sound), 0.0005, 0.02), EFFECT_PEAK_DBFS - 3)
+
+
+def chick_cheep() -> np.ndarray:
+    """A cute 'cheep': a whistled up-and-down chirp with a little trill, like a day-old chick."""
+    t = s.seconds(0.2)
+    # Rises fast to the top of the call, then falls away: the shape of a chick's peep.
+    rise = 1.0 - np.exp(-t / 0.012)
+    fall = np.clip((t - 0.05) / 0.12, 0.0, 1.0) ** 1.5
+    pitch = 2300 + 1900 * rise - 1400 * fall + 120 * np.sin(2 * np.pi * 38 * t)
+    phase = s.sweep_phase(pitch)
+    tone = np.sin(phase) + 0.18 * np.sin(2 * phase) + 0.05 * np.sin(3 * phase)
+    envelope = s.attack_decay(t, 0.012, 0.05) * np.clip((0.2 - t) / 0.06, 0.0, 1.0)
+    return s.normalise(s.fade(s.remove_dc(tone * envelope), 0.001, 0.01), EFFECT_PEAK_DBFS)
+
+
+def belt_loop() -> np.ndarray:
+    """The conveyor: a low rumble and soft roller knocks, periodic so that it loops without a seam.
+
+    Every part is built on the loop's own circle: the noise is filtered circularly and the knocks
+    wrap round the end, so the last sample leads straight into the first.
+    """
+    count = int(BELT_SECONDS * s.RATE)
+    t = np.arange(count) / s.RATE
+    rumble = s.spectral_filter(s.noise(count, 21), s.combine(s.lowpass(220, 2), s.highpass(40, 2)), circular=True)
+    rumble /= np.max(np.abs(rumble))
+    hiss = s.spectral_filter(s.noise(count, 22), s.bandpass(1800, 2.0), circular=True)
+    hiss /= np.max(np.abs(hiss))
+
+    knocks = np.zeros(count)
+    knock_length = int(0.06 * s.RATE)
+    kt = np.arange(knock_length) / s.RATE
+    knock_noise = s.spectral_filter(s.noise(knock_length, 23), s.bandpass(900, 1.2))
+    knock_noise /= np.max(np.abs(knock_noise))
+    beats = 12
+    for beat in range(beats):
+        level = 1.0 if beat % 2 == 0 else 0.6      # the roller joints go "clack-a-clack"
+        pitch = 180 if beat % 4 == 0 else 150
+        knock = level * (np.sin(2 * np.pi * pitch * kt) * s.decay(kt, 0.012) + 0.5 * knock_noise * s.decay(kt, 0.006))
+        start = int(beat * count / beats)
+        index = (start + np.arange(knock_length)) % count
+        knocks[index] += knock
+
+    # The belt's hum swells once per loop so it does not sound frozen.
+    swell = 0.85 + 0.15 * np.cos(2 * np.pi * t / BELT_SECONDS)
+    sound = 0.6 * rumble * swell + 0.12 * hiss + 0.8 * knocks
+    return s.normalise(s.remove_dc(sound), BELT_PEAK_DBFS)
+
+
+def bell(frequency: float, t: np.ndarray) -> np.ndarray:
+    """A small glass bell: a bright partial set with a long ring and a quick shimmer on top."""
+    partials = [(1.0, 1.0, 0.45), (2.0, 0.45, 0.25), (3.01, 0.22, 0.15), (4.17, 0.12, 0.08), (5.43, 0.06, 0.05)]
+    return sum(level * np.sin(2 * np.pi * frequency * ratio * t) * s.attack_decay(t, 0.002, tau)
+               for ratio, level, tau in partials)
+
+
+def bonus_chime() -> np.ndarray:
+    """A magic sparkle: a quick rising arpeggio of bells over a soft glittering tail."""
+    length = 1.1
+    t = s.seconds(length)
+    sound = np.zeros(len(t))
+    arpeggio = [1046.5, 1318.5, 1568.0, 2093.0, 2637.0]   # C6 E6 G6 C7 E7
+    for i, frequency in enumerate(arpeggio):
+        start = int(i * 0.055 * s.RATE)
+        sound[start:] += (0.7 + 0.08 * i) * bell(frequency, t[: len(t) - start])
+    glitter = np.zeros(len(t))
+    rng = np.random.default_rng(31)
+    for when in rng.uniform(0.08, 0.75, 18):
+        start = int(when * s.RATE)
+        tail = t[: len(t) - start]
+        glitter[start:] += rng.uniform(0.1, 0.25) * np.sin(2 * np.pi * rng.uniform(4000, 7000) * tail) * s.decay(tail, 0.03)
+    sound = sound + glitter
+    sound *= np.clip((length - t) / 0.35, 0.0, 1.0)
+    return s.normalise(s.fade(s.remove_dc(sound), 0.001, 0.02), EFFECT_PEAK_DBFS)
+
+
+def gulp() -> np.ndarray:
+    """The snake swallows: a short wet slurp, then a deep throaty gulp that drops in pitch."""
+    length = 0.5
+    t = s.seconds(length)
+    slurp_t = t[t < 0.2]
+    centre = 500 + 1600 * (slurp_t / 0.2) ** 0.7
+    slurp = s.resonant_sweep(s.noise(len(slurp_t), 41), centre, 6.0)
+    slurp *= np.sin(np.pi * slurp_t / 0.2) ** 2 * (0.7 + 0.3 * np.sin(2 * np.pi * 28 * slurp_t))
+    slurp /= np.max(np.abs(slurp))
+
+    gulp_start = 0.16
+    gt = t[t >= gulp_start] - gulp_start
+    pitch = s.glide(gt, 260.0, 85.0, 0.05)
+    throat = np.sin(s.sweep_phase(pitch)) + 0.4 * np.sin(2 * s.sweep_phase(pitch)) + 0.2 * np.sin(3 * s.sweep_phase(pitch))
+    throat *= s.attack_decay(gt, 0.01, 0.07)
+    # A second, smaller swallow a moment later: the egg going down.
+    second = np.zeros(len(gt))
+    lag = int(0.13 * s.RATE)
+    st = gt[: len(gt) - lag]
+    second[lag:] = 0.5 * np.sin(s.sweep_phase(s.glide(st, 200.0, 70.0, 0.04))) * s.attack_decay(st, 0.008, 0.05)
+
+    sound = np.zeros(len(t))
+    sound[: len(slurp)] += 0.55 * slurp
+    sound[len(t) - len(gt):] += throat + second
+    sound = s.spectral_filter(sound, s.combine(s.highpass(50, 2), s.lowpass(5000, 2)))
+    return s.normalise(s.fade(s.remove_dc(sound), 0.002, 0.04), EFFECT_PEAK_DBFS)
+
+
+SOUNDS = {
+    "sound/shoot.WAV": shoot,
+    "sound/mainmenuchg.WAV": menu_tick,
+    "sound/chk.WAV": chick_cheep,
+    "sound/conv.WAV": belt_loop,
+    "sound/bonus.WAV": bonus_chime,
+    "sound/eating.WAV": gulp,
+}
+
+
+def build(out_dir: Path) -> None:
+    for relative_path, make in SOUNDS.items():
+        s.write_wav(Path(out_dir) / relative_path, make())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_sounds.py OUT_DIR")
+    build(Path(sys.argv[1]))
