@@ -77,10 +77,11 @@ class Sheet:
     def render(self) -> Image.Image:
         self.new_row()
         height = self.y + MARGIN
-        light, dark = np.array([205, 205, 205], np.uint8), np.array([178, 178, 178], np.uint8)
-        yy, xx = np.mgrid[0:height, 0:WIDTH]
-        checker = np.where((((yy // CHECKER) + (xx // CHECKER)) % 2 == 0)[:, :, None], light, dark)
-        sheet = Image.fromarray(np.dstack([checker, np.full((height, WIDTH), 255, np.uint8)]), "RGBA")
+        tile = np.full((2 * CHECKER, 2 * CHECKER, 4), 255, np.uint8)
+        tile[:, :, :3] = 205
+        tile[:CHECKER, CHECKER:, :3] = tile[CHECKER:, :CHECKER, :3] = 178
+        repeats = (height // (2 * CHECKER) + 1, WIDTH // (2 * CHECKER) + 1, 1)
+        sheet = Image.fromarray(np.ascontiguousarray(np.tile(tile, repeats)[:height, :WIDTH]), "RGBA")
         draw = ImageDraw.Draw(sheet)
         for y, text in self.titles:
             draw.text((MARGIN, y), text, font=self.title_font, fill=INK)
