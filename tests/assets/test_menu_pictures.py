@@ -1,0 +1,107 @@
+"""The menu scene's pictures: each has the size its scale in the manifest asks for (twice
+its on-screen size), the full-screen pictures and the boards' help pages are solid, every
+highlighted menu sign covers its plain sign, and the animals face the way they move.
+Run with /usr/bin/python3.
+"""
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "assets"))
+
+from menu import (make_animals, make_background, make_boards, make_help_pages,  # noqa: E402
+                  make_loading, make_menu_items)
+
+GENERATORS = [make_animals, make_background, make_boards, make_help_pages, make_loading,
+              make_menu_items]
+ITEMS = ["Start", "Options", "Help", "Highscores", "Web", "Exit"]
+
+
+def manifest_scales():
+    scales = {}
+    for line in (ROOT / "assets/manifest.txt").read_text().splitlines():
+        fields = line.split()
+        if fields and not line.startswith("#"):
+            scales[fields[0]] = (float(fields[1]), float(fields[2]))
+    return scales
+
+
+class MenuPictures(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.game = Path(cls.tmp.name)
+        for generator in GENERATORS:
+            generator.build(cls.game)
+        cls.made = sorted(str(p.relative_to(cls.game)) for p in cls.game.rglob("*") if p.is_file())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def rgba(self, name):
+        return np.asarray(Image.open(self.game / name).convert("RGBA"), np.float64) / 255.0
+
+    def test_every_picture_is_listed_and_drawn_at_twice_its_screen_size(self):
+        scales = manifest_scales()
+        for name in self.made:
+            with self.subTest(picture=name):
+                self.assertIn(name, scales, "not in the manifest")
+                sx, sy = scales[name]
+                self.assertEqual(Image.open(self.game / name).size, (round(80 * sx), round(80 * sy)))
+
+    def test_full_screen_pictures_and_help_pages_are_solid(self):
+        self.assertEqual(Image.open(self.game / "data/background.jpg").mode, "RGB")
+        self.assertEqual(self.rgba("data/loading.png")[:, :, 3].min(), 1.0)
+        for page in range(1, 7):
+            with self.subTest(page=page):
+                alpha = self.rgba(f"data/over{page}.png")[:, :, 3]
+                inner = alpha[30:-30, 30:-30]  # the card's rounded corners may be clear
+                self.assertEqual(inner.min(), 1.0)
+
+    def test_highlighted_signs_cover_the_plain_ones(self):
+        for item in ITEMS:
+            with self.subTest(item=item):
+                plain = self.rgba(f"data/PMM{item}.png")
+                lit = self.rgba(f"data/AMM{item}.png")
+                solid_plain = plain[:, :, 3] > 0.5
+                self.assertGreater(solid_plain.mean(), 0.6)
+                self.assertTrue((lit[:, :, 3][solid_plain] > 0.99).all(), "the plain sign shows through")
+                brightness = lambda p: (p[:, :, :3].sum(axis=2) * p[:, :, 3]).sum()  # noqa: E731
+                self.assertGreater(brightness(lit), brightness(plain) * 1.1)
+
+    def test_animals_face_the_way_they_move(self):
+        """The cow's pink muzzle, the bird's yellow beak and the snail's white eyes lead."""
+        def mask_of(name, colour_test):
+            p = self.rgba(f"data/{name}.png")
+            r, g, b, a = (p[:, :, i] for i in range(4))
+            return colour_test(r, g, b) & (a > 0.9)
+
+        muzzle = lambda r, g, b: (r > 0.85) & (g > 0.55) & (g < 0.8) & (b > 0.55) & (b < 0.8)  # noqa: E731
+        beak = lambda r, g, b: (r > 0.9) & (g > 0.7) & (g < 0.86) & (b < 0.25)  # noqa: E731
+        eyes = lambda r, g, b: (r > 0.95) & (g > 0.95) & (b > 0.95)  # noqa: E731
+        cases = [("cow1", muzzle, "left"), ("cow2", muzzle, "left"), ("cow3", muzzle, "right"),
+                 ("cow4", muzzle, "right"), ("snail1", eyes, "left"), ("snail2", eyes, "right")]
+        cases += [(f"bird{i}", beak, "left") for i in range(1, 5)]
+        for name, colour_test, side in cases:
+            with self.subTest(picture=name):
+                mask = mask_of(name, colour_test)
+                self.assertGreater(mask.sum(), 8, "feature not found")
+                centre = np.nonzero(mask)[1].mean() / mask.shape[1]
+                self.assertLess(centre, 0.4) if side == "left" else self.assertGreater(centre, 0.6)
+
+    def test_animation_frames_differ(self):
+        for first, second in (("cow1", "cow2"), ("cow3", "cow4"), ("bird1", "bird2"),
+                              ("bird2", "bird3"), ("bird1", "bird3")):
+            with self.subTest(frames=(first, second)):
+                difference = np.abs(self.rgba(f"data/{first}.png") - self.rgba(f"data/{second}.png"))
+                self.assertGreater((difference[:, :, 3] > 0.5).sum(), 40)
+
+
+if __name__ == "__main__":
+    unittest.main()
