@@ -81,7 +81,7 @@ def priority(job: Job, jobs: list, seconds: dict) -> float:
     return own + later
 
 
-def run_all(jobs: list, out_dir: Path, workers: int, seconds: dict) -> tuple:
+def run_all(jobs: list, out_dir: Path, workers: int, seconds: dict, assets: Path = ASSETS) -> tuple:
     """Runs the jobs in stage order; returns (seconds of each module, failures as (module, traceback))."""
     timings, failures = {}, []
     unfinished = list(jobs)
@@ -92,7 +92,7 @@ def run_all(jobs: list, out_dir: Path, workers: int, seconds: dict) -> tuple:
             ready = [j for j in waiting if is_ready(j, unfinished)] if not failures else []
             ready.sort(key=lambda j: -priority(j, jobs, seconds))
             for job in ready[: workers - len(running)]:
-                future = pool.submit(run_generator, str(ASSETS), job.module, str(out_dir))
+                future = pool.submit(run_generator, str(assets), job.module, str(out_dir))
                 running[future] = job
             if not running:
                 break  # a failure stopped the build: nothing more is started

@@ -2,11 +2,14 @@
 
     /usr/bin/python3 test_manifest.py <game folder>
 """
+import contextlib
 import io
 import re
 import struct
 import subprocess
 import sys
+import tempfile
+import textwrap
 import unittest
 import wave
 from pathlib import Path
@@ -20,6 +23,7 @@ CONVERT = "/usr/bin/convert"
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(ASSETS))
 
+import build  # noqa: E402
 from test_font import BLANK, game_codes, read_font  # noqa: E402
 
 
@@ -147,6 +151,70 @@ class FontTest(unittest.TestCase):
         for char in "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz":
             left, right = font.ink_columns(ord(char))
             self.assertLess(abs((left + right + 1) / 2 - sum(box) / 2), font.advance / 6, char)
+
+
+def quietly():
+    """Keeps the orchestrator's progress lines out of the test report."""
+    stack = contextlib.ExitStack()
+    stack.enter_context(contextlib.redirect_stdout(io.StringIO()))
+    stack.enter_context(contextlib.redirect_stderr(io.StringIO()))
+    return stack
+
+
+class BuildTest(unittest.TestCase):
+    """The orchestrator (assets/build.py) on a small tree of made-up generators."""
+
+    def make_tree(self, generators: dict) -> Path:
+        root = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        for module, body in generators.items():
+            area, name = module.split(".")
+            (root / area).mkdir(exist_ok=True)
+            (root / area / "__init__.py").touch()
+            (root / area / f"{name}.py").write_text(textwrap.dedent(body))
+        return root
+
+    def run_tree(self, root: Path):
+        out = root / "out"
+        out.mkdir()
+        with quietly():
+            return out, build.run_all(build.discover(root), out, 2, {}, assets=root)
+
+    def test_menu_generators_start_after_the_play_pictures_are_made(self):
+        root = self.make_tree({
+            "play.make_eggs": """
+                import time
+                def build(out):
+                    time.sleep(0.3)
+                    (out / "egg.txt").write_text("egg")
+            """,
+            "menu.make_help": """
+                def build(out):
+                    (out / "help.txt").write_text("help shows " + (out / "egg.txt").read_text())
+            """,
+            "audio.make_sounds": """
+                def build(out):
+                    (out / "sound.txt").write_text("cluck")
+            """,
+        })
+        out, (timings, failures) = self.run_tree(root)
+        self.assertEqual(failures, [])
+        self.assertEqual(set(timings), {"play.make_eggs", "menu.make_help", "audio.make_sounds"})
+        self.assertEqual((out / "help.txt").read_text(), "help shows egg")
+
+    def test_a_failing_generator_is_reported_with_its_traceback(self):
+        root = self.make_tree({"formats.make_broken": "def build(out):\n    raise ValueError('no such colour')\n"})
+        _, (_, failures) = self.run_tree(root)
+        self.assertEqual([module for module, _ in failures], ["formats.make_broken"])
+        self.assertIn("ValueError: no such colour", failures[0][1])
+
+    def test_missing_files_fail_the_check_only_once_their_area_exists(self):
+        out = Path(self.enterContext(tempfile.TemporaryDirectory()))
+        for name in ("particle_clot.dds", "particle_sharp.dds", "particle_dust.dds", "sprite.x"):
+            (out / "data").mkdir(exist_ok=True)
+            (out / "data" / name).touch()
+        with quietly():
+            self.assertTrue(build.check_manifest(out, {"formats"}, since=0))
+            self.assertFalse(build.check_manifest(out, {"formats", "audio"}, since=0))
 
 
 if __name__ == "__main__":
