@@ -7,7 +7,7 @@ import cairo
 
 from lib.lettering import draw_text, fit_size
 from lib.shapes import rounded_rect, seeded, shade
-from lib.style import OUTLINE, WOOD, WOOD_DARK
+from lib.style import OUTLINE, WOOD
 from menu.wood import grain, nail, plank
 
 CHALKBOARD = (0.29, 0.46, 0.35)

@@ -13,7 +13,6 @@ from lib.save import save_png
 from lib.shapes import canvas, egg_path, ellipse, lit_fill, outline, rounded_rect, shade
 from lib.style import OUTLINE, picture_size
 from menu import help_art as art
-from menu.hen import hen
 
 WIDTH, HEIGHT = picture_size(8, 6)
 PAPER = (0.99, 0.96, 0.87)

@@ -5,7 +5,9 @@ connection messages, can only reach a lower ratio on a mid-tone; its ratio is re
 
 Text boxes follow the game's printing: a character advances 1.2 world units at scale 1
 (spacing included), capitals are 1.4 units tall at scale 1 and centred on the text's y, the
-first character's box starts at the text's x. Run with /usr/bin/python3.
+first character's box starts at the text's x.
+
+    /usr/bin/python3 tests/assets/test_menu_board_contrast.py [GAME_FOLDER]
 """
 import sys
 import tempfile
@@ -15,8 +17,11 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+# The built game folder, given by the test runner; without it the boards are built here.
+GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 sys.path.insert(0, str(ASSETS))
+sys.dont_write_bytecode = True
 
 from menu import make_boards  # noqa: E402
 
@@ -81,10 +86,13 @@ class BoardContrast(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        make_boards.build(Path(cls.tmp.name))
+        game = GAME_DIR
+        if game is None:
+            game = Path(cls.tmp.name)
+            make_boards.build(game)
         cls.pictures = {}
         for name in ("Options.png", "Records.png", "Ask.png"):
-            image = Image.open(Path(cls.tmp.name) / "data" / name).convert("RGBA")
+            image = Image.open(game / "data" / name).convert("RGBA")
             cls.pictures[name] = np.asarray(image, np.float64) / 255.0
 
     @classmethod

@@ -1,7 +1,9 @@
 """The exit screen's data: wdata/config.ini read line by line exactly as the game's reader
 reads it (leading spaces dropped, numbers split at single spaces, every named file present),
 the pictures sized at twice their rectangles, the countdown inside the exit sign, and the two
-Internet Shortcut files. Run with /usr/bin/python3.
+Internet Shortcut files.
+
+    /usr/bin/python3 tests/assets/test_menu_exit_config.py [GAME_FOLDER]
 """
 import sys
 import tempfile
@@ -10,8 +12,11 @@ from pathlib import Path
 
 from PIL import Image
 
+# The built game folder, given by the test runner; without it the exit screen is built here.
+GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 sys.path.insert(0, str(ASSETS))
+sys.dont_write_bytecode = True
 
 from wdata import make_exit_screen  # noqa: E402
 
@@ -90,8 +95,10 @@ class ExitScreenData(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.game = Path(cls.tmp.name)
-        make_exit_screen.build(cls.game)
+        cls.game = GAME_DIR
+        if cls.game is None:
+            cls.game = Path(cls.tmp.name)
+            make_exit_screen.build(cls.game)
         cls.text = (cls.game / "wdata/config.ini").read_text(encoding="ascii")
         reader = ConfigReader(cls.text, cls.game)
         cls.screen = reader.read()

@@ -1,7 +1,8 @@
-"""The menu scene's pictures: each has the size its scale in the manifest asks for (twice
-its on-screen size), the full-screen pictures and the boards' help pages are solid, every
+"""The menu scene's pictures: the loading picture and the help pages are solid, every
 highlighted menu sign covers its plain sign, and the animals face the way they move.
-Run with /usr/bin/python3.
+(Sizes and formats of every listed picture are checked by the manifest's test.)
+
+    /usr/bin/python3 tests/assets/test_menu_pictures.py [GAME_FOLDER]
 """
 import sys
 import tempfile
@@ -11,8 +12,11 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+# The built game folder, given by the test runner; without it the pictures are built here.
+GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "assets"))
+sys.dont_write_bytecode = True
 
 from menu import (make_animals, make_background, make_boards, make_help_pages,  # noqa: E402
                   make_loading, make_menu_items)
@@ -22,23 +26,15 @@ GENERATORS = [make_animals, make_background, make_boards, make_help_pages, make_
 ITEMS = ["Start", "Options", "Help", "Highscores", "Web", "Exit"]
 
 
-def manifest_scales():
-    scales = {}
-    for line in (ROOT / "assets/manifest.txt").read_text().splitlines():
-        fields = line.split()
-        if fields and not line.startswith("#"):
-            scales[fields[0]] = (float(fields[1]), float(fields[2]))
-    return scales
-
-
 class MenuPictures(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.game = Path(cls.tmp.name)
-        for generator in GENERATORS:
-            generator.build(cls.game)
-        cls.made = sorted(str(p.relative_to(cls.game)) for p in cls.game.rglob("*") if p.is_file())
+        cls.game = GAME_DIR
+        if cls.game is None:
+            cls.game = Path(cls.tmp.name)
+            for generator in GENERATORS:
+                generator.build(cls.game)
 
     @classmethod
     def tearDownClass(cls):
@@ -46,14 +42,6 @@ class MenuPictures(unittest.TestCase):
 
     def rgba(self, name):
         return np.asarray(Image.open(self.game / name).convert("RGBA"), np.float64) / 255.0
-
-    def test_every_picture_is_listed_and_drawn_at_twice_its_screen_size(self):
-        scales = manifest_scales()
-        for name in self.made:
-            with self.subTest(picture=name):
-                self.assertIn(name, scales, "not in the manifest")
-                sx, sy = scales[name]
-                self.assertEqual(Image.open(self.game / name).size, (round(80 * sx), round(80 * sy)))
 
     def test_full_screen_pictures_and_help_pages_are_solid(self):
         self.assertEqual(Image.open(self.game / "data/background.jpg").mode, "RGB")
