@@ -5,7 +5,7 @@ import math
 
 import cairo
 
-from lib.lettering import draw_text, fit_size
+from lib.lettering import draw_text, fit_size, text_width
 from lib.shapes import rounded_rect, seeded, shade
 from lib.style import OUTLINE, WOOD
 from menu.wood import grain, nail, plank
@@ -98,7 +98,6 @@ def chalk_surface(ctx, x, y, w, h, rng):
 def title_sign(ctx, cx, cy, text, rng, size=46, min_width=260):
     """A plank hung over the frame's top edge, with the board's title painted on it."""
     size = fit_size(ctx, text, size, 560)
-    from lib.lettering import text_width
     width = max(min_width, text_width(ctx, text, size) + 110)
     height = size * 1.75
     for rx in (cx - width * 0.32, cx + width * 0.32):  # ropes up over the frame

@@ -6,6 +6,7 @@ from pathlib import Path
 
 import cairo
 
+from lib.lettering import draw_text, text_width, use_font
 from lib.shapes import egg_path, ellipse, lit_fill, outline, rounded_rect, shade, shine
 from lib.style import EGG_COLOURS, OUTLINE, STRAW
 
@@ -93,7 +94,6 @@ def bomb_mark(ctx, x, y, s):
 
 
 def fifty_mark(ctx, x, y, s):
-    from lib.lettering import draw_text
     draw_text(ctx, "50", x, y, s * 0.8, fill=(1, 1, 0.9), outline_width=s * 0.12, shadow=0)
 
 
@@ -248,7 +248,6 @@ def snake(ctx, x, y, size, mouth_open=True):
 
 def key_cap(ctx, x, y, label, size=30, measure_only=False):
     """A keyboard key with its label, centred at (x, y). Returns its width."""
-    from lib.lettering import text_width, use_font
     width = max(text_width(ctx, label, size * 0.62) + size * 0.7, size * 1.3)
     if measure_only:
         return width

@@ -127,8 +127,8 @@ def page_combo(a, ctx):
     x = chain(a, ctx, ["blue", "green", "green"], 40, top, 46)
     for i in range(3):
         art.chick(ctx, x + 23 + i * 37, top + 22, 36)
-    x = chain(a, ctx, ["green", "yellow", "yellow"], x + 111, top, 46)
-    art.arrow(ctx, 405, top, 360, top, width=6)
+    x = chain(a, ctx, ["green", "yellow", "yellow"], x + 124, top, 46)
+    art.arrow(ctx, 418, top, 372, top, width=6)
     x = chain(a, ctx, ["blue", "green", "green", "green"], 40, bottom, 46)
     chain(a, ctx, ["yellow", "yellow"], x, bottom, 46)
     for sx, sy in ((80, bottom - 38), (150, bottom - 44), (210, bottom - 36)):

@@ -5,7 +5,7 @@ import math
 
 import cairo
 
-from lib.shapes import ellipse, lit_fill, outline, rounded_rect, shade, shine
+from lib.shapes import egg_path, ellipse, lit_fill, outline, rounded_rect, shade, shine
 from lib.style import EARTH, GRASS, GRASS_DARK, OUTLINE, SKY, STRAW, WOOD, WOOD_DARK
 from menu.wood import grain, plank
 
@@ -329,7 +329,6 @@ def flower(ctx, x, y, r, petal):
 
 def egg_basket(ctx, x, y, w, eggs):
     """A wicker basket with eggs of the given colours, base centred at (x, y)."""
-    from lib.shapes import egg_path
     h = w * 0.42
     for i, colour in enumerate(eggs):
         ex = x - w * 0.32 + i * w * 0.64 / max(1, len(eggs) - 1)
