@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Makes the game folder's data from assets/: runs every generator, checks the manifest, draws
-the contact sheet.
+"""Makes the game folder's data from assets/.
+
+Runs every generator, checks the files against the manifest and draws the contact sheet:
 
     /usr/bin/python3 assets/build.py --out build/game [--sheet build/contact_sheet.png]
 
