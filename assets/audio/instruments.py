@@ -120,11 +120,14 @@ def fiddle(tick: float) -> Instrument:
     loop = np.zeros(len(n))
     for k, level in zip(harmonics, levels):
         # Each harmonic swells and fades a little, a whole number of times per loop.
-        shimmer = 1.0 + 0.25 * np.sin(2 * np.pi * (1 + k % 3) * n / len(n) + k)
+        shimmer = 1.0 + 0.15 * np.sin(2 * np.pi * (1 + k % 2) * n / len(n) + k)
         loop += level * shimmer * np.sin(2 * np.pi * k * n / period)
+    # The onset is the loop's own last stretch (so it runs straight into the loop's first sample)
+    # with a little bow scratch that dies away.
     attack = 20 * period
     scratch = s.spectral_filter(s.noise(attack, 141), s.bandpass(2500, 2.0), rate)
-    onset = loop[:attack] * np.linspace(0.6, 1.0, attack) + 0.12 * np.max(np.abs(loop)) * scratch / np.max(np.abs(scratch)) * np.linspace(1, 0, attack)
+    scratch *= 0.12 * np.max(np.abs(loop)) / np.max(np.abs(scratch)) * np.linspace(1, 0, attack) ** 2
+    onset = loop[-attack:] * np.linspace(0.6, 1.0, attack) + scratch
     sample = Sample(_peak(np.concatenate([onset, loop])), rate, base_key_of(rate / period), loop_start=attack)
     return _sustained("fiddle", tick, sample, attack=0.04, decay=0.25, sustain=50, release=0.15,
                       vibrato=_vibrato(tick, 5.8, 10, 0.3))
@@ -149,7 +152,8 @@ def marimba(tick: float) -> Instrument:
     f0 = rate / period
     attack = 12 * period
     t = np.arange(attack) / rate
-    strike = np.sin(2 * np.pi * f0 * 9.2 * t) * s.decay(t, 0.003) * 0.4 + np.sin(2 * np.pi * f0 * 3.9 * t) * s.decay(t, 0.01) * 0.3
+    strike = 0.4 * np.sin(2 * np.pi * f0 * 9.2 * t) * s.decay(t, 0.003) + 0.3 * np.sin(2 * np.pi * f0 * 3.9 * t) * s.decay(t, 0.01)
+    strike *= np.linspace(1, 0, attack)          # gone before the loop starts
     ring = _harmonic_cycle(period, [1.0, 0.0, 0.0, 0.25])
     onset = np.tile(ring, attack // period) + strike
     sample = Sample(_peak(np.concatenate([onset, np.tile(ring, cycles)])), rate, base_key_of(f0), loop_start=attack)

@@ -20,15 +20,15 @@ BELT_SECONDS = 1.5         # 12 roller knocks of 1/8 s
 
 def shoot() -> np.ndarray:
     """A soft cartoon 'pomp': a round low pop sliding down, and a puff of air behind it."""
-    t = s.seconds(0.32)
-    pitch = s.glide(t, 420.0, 120.0, 0.018)
-    body = np.sin(s.sweep_phase(pitch)) + 0.25 * np.sin(2 * s.sweep_phase(pitch))
-    body *= s.attack_decay(t, 0.003, 0.045)
-    puff = s.spectral_filter(s.noise(len(t), 11), s.combine(s.lowpass(1400, 2), s.highpass(150, 1)))
-    puff *= s.attack_decay(t - 0.004, 0.012, 0.06) * (t > 0.004)
-    sound = body + 0.9 * puff / np.max(np.abs(puff))
+    t = s.seconds(0.3)
+    pitch = s.glide(t, 340.0, 95.0, 0.022)
+    phase = s.sweep_phase(pitch)
+    body = (np.sin(phase) + 0.3 * np.sin(2 * phase)) * s.attack_decay(t, 0.003, 0.05)
+    puff = s.spectral_filter(s.noise(len(t), 11), s.combine(s.lowpass(900, 2), s.highpass(180, 1)))
+    puff *= s.attack_decay(t, 0.015, 0.045)
+    sound = body + 0.55 * puff / np.max(np.abs(puff))
     sound = s.spectral_filter(sound, s.highpass(60, 2))
-    return s.normalise(s.fade(s.remove_dc(sound), 0.001, 0.05), EFFECT_PEAK_DBFS)
+    return s.normalise(s.fade(s.remove_dc(sound), 0.001, 0.06), EFFECT_PEAK_DBFS)
 
 
 def menu_tick() -> np.ndarray:
@@ -55,35 +55,36 @@ def chick_cheep() -> np.ndarray:
 
 
 def belt_loop() -> np.ndarray:
-    """The conveyor: a low rumble and soft roller knocks, periodic so that it loops without a seam.
+    """The conveyor: soft roller knocks over a low rumble, periodic so it loops without a seam.
 
-    Every part is built on the loop's own circle: the noise is filtered circularly and the knocks
-    wrap round the end, so the last sample leads straight into the first.
+    Every part is built on the loop's own circle: the noise is filtered circularly, the
+    modulations repeat a whole number of times and the knocks wrap round the end, so the last
+    sample leads straight into the first.
     """
     count = int(BELT_SECONDS * s.RATE)
     t = np.arange(count) / s.RATE
-    rumble = s.spectral_filter(s.noise(count, 21), s.combine(s.lowpass(220, 2), s.highpass(40, 2)), circular=True)
+    beats = 12                                    # a roller joint every 1/8 s
+    rumble = s.spectral_filter(s.noise(count, 21), s.combine(s.lowpass(200, 2), s.highpass(45, 2)), circular=True)
     rumble /= np.max(np.abs(rumble))
-    hiss = s.spectral_filter(s.noise(count, 22), s.bandpass(1800, 2.0), circular=True)
+    rumble *= 0.75 + 0.25 * np.cos(2 * np.pi * beats * t / BELT_SECONDS)    # the wheels turning
+    rumble *= 0.9 + 0.1 * np.cos(2 * np.pi * t / BELT_SECONDS)              # a slow swell
+    hiss = s.spectral_filter(s.noise(count, 22), s.bandpass(1600, 2.0), circular=True)
     hiss /= np.max(np.abs(hiss))
 
-    knocks = np.zeros(count)
-    knock_length = int(0.06 * s.RATE)
+    knock_length = int(0.07 * s.RATE)
     kt = np.arange(knock_length) / s.RATE
-    knock_noise = s.spectral_filter(s.noise(knock_length, 23), s.bandpass(900, 1.2))
-    knock_noise /= np.max(np.abs(knock_noise))
-    beats = 12
+    rattle = s.spectral_filter(s.noise(knock_length, 23), s.bandpass(1100, 1.2))
+    rattle /= np.max(np.abs(rattle))
+    knocks = np.zeros(count)
     for beat in range(beats):
-        level = 1.0 if beat % 2 == 0 else 0.6      # the roller joints go "clack-a-clack"
-        pitch = 180 if beat % 4 == 0 else 150
-        knock = level * (np.sin(2 * np.pi * pitch * kt) * s.decay(kt, 0.012) + 0.5 * knock_noise * s.decay(kt, 0.006))
-        start = int(beat * count / beats)
-        index = (start + np.arange(knock_length)) % count
-        knocks[index] += knock
+        level = 1.0 if beat % 2 == 0 else 0.55    # the joints go "clack-a-clack"
+        pitch = 190 if beat % 4 == 0 else 160
+        knock = np.sin(2 * np.pi * pitch * kt) * s.attack_decay(kt, 0.001, 0.014)
+        knock += 0.45 * rattle * s.attack_decay(kt, 0.0005, 0.006)
+        index = (int(beat * count / beats) + np.arange(knock_length)) % count
+        knocks[index] += level * knock
 
-    # The belt's hum swells once per loop so it does not sound frozen.
-    swell = 0.85 + 0.15 * np.cos(2 * np.pi * t / BELT_SECONDS)
-    sound = 0.6 * rumble * swell + 0.12 * hiss + 0.8 * knocks
+    sound = 0.35 * rumble + 0.08 * hiss + knocks
     return s.normalise(s.remove_dc(sound), BELT_PEAK_DBFS)
 
 
@@ -136,7 +137,7 @@ def gulp() -> np.ndarray:
     second[lag:] = 0.5 * np.sin(s.sweep_phase(s.glide(st, 200.0, 70.0, 0.04))) * s.attack_decay(st, 0.008, 0.05)
 
     sound = np.zeros(len(t))
-    sound[: len(slurp)] += 0.55 * slurp
+    sound[: len(slurp)] += 0.8 * slurp
     sound[len(t) - len(gt):] += throat + second
     sound = s.spectral_filter(sound, s.combine(s.highpass(50, 2), s.lowpass(5000, 2)))
     return s.normalise(s.fade(s.remove_dc(sound), 0.002, 0.04), EFFECT_PEAK_DBFS)

@@ -78,9 +78,17 @@ EIGHTH_ROLL = (0, 1, 2, 3, 0, 2, 1, 3)
 SIXTEENTH_ROLL = (0, 1, 2, 0, 1, 2, 0, 3)
 
 
+# Where each instrument stands, 0 left to 255 right: a little width, nothing hard to one side.
+PAN = {FIDDLE: 146, BANJO: 100, BASS: 128, REEDS: 116, MARIMBA: 168, KICK: 128, SNARE: 136, HAT: 164,
+       OPEN_HAT: 164}
+
+
 def instruments() -> list[xm.Instrument]:
-    return [ins.fiddle(TICK), ins.banjo(), ins.bass(), ins.reed_organ(TICK), ins.marimba(TICK), ins.kick(),
+    made = [ins.fiddle(TICK), ins.banjo(), ins.bass(), ins.reed_organ(TICK), ins.marimba(TICK), ins.kick(),
             ins.snare(), ins.hihat(open_hat=False), ins.hihat(open_hat=True)]
+    for number, instrument in enumerate(made, start=1):
+        instrument.pan = PAN[number]
+    return made
 
 
 def _banjo(writer: PatternWriter, chords: list[str], style) -> None:

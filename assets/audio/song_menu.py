@@ -83,9 +83,16 @@ ROLL = (0, 1, 2, 3, 2, 1, 0, 2)
 MIX = {BANJO: 1.0, WHISTLE: 0.55, BASS: 0.5, GUITAR: 0.9, KICK: 0.7, BRUSH: 0.9, SHAKER: 1.0, WOODBLOCK: 0.9}
 
 
+# Where each instrument stands, 0 left to 255 right: a little width, nothing hard to one side.
+PAN = {BANJO: 104, WHISTLE: 150, BASS: 128, GUITAR: 92, KICK: 128, BRUSH: 140, SHAKER: 170, WOODBLOCK: 100}
+
+
 def instruments() -> list[xm.Instrument]:
-    return [ins.banjo(), ins.whistle(TICK), ins.bass(), ins.guitar(), ins.kick(), ins.brush(), ins.shaker(),
+    made = [ins.banjo(), ins.whistle(TICK), ins.bass(), ins.guitar(), ins.kick(), ins.brush(), ins.shaker(),
             ins.woodblock()]
+    for number, instrument in enumerate(made, start=1):
+        instrument.pan = PAN[number]
+    return made
 
 
 def _banjo_roll(writer: PatternWriter, chords: list[str], volume: int) -> None:

@@ -20,6 +20,8 @@ FORMAT_MONO = 1 << 2
 PLAYER_INTERP = 2
 INTERP_NEAREST, INTERP_LINEAR, INTERP_SPLINE = 0, 1, 2
 END = 1
+KEY_OFF = 97
+_LIBXMP_KEY_OFF = 0x81
 
 ERRORS = {
     2: "internal error",
@@ -164,6 +166,7 @@ class Rendering:
     positions: np.ndarray    # order position of each frame
     rows: np.ndarray         # row of each frame
     loop_counts: np.ndarray  # libxmp's loop count after each frame
+    notes: np.ndarray        # (frames, module channels): the note written on each channel's row, 0 none
 
     def row_starts(self) -> dict:
         """(order position, row) -> the first sample of that row, for the first pass over it."""
@@ -252,12 +255,23 @@ class Player:
         pcm = np.frombuffer(raw, dtype="<i2").reshape(-1, self.channels).copy()
         return pcm, info.pos, info.row, info.loop_count
 
+    def written_notes(self, channels: int) -> list[int]:
+        """The notes of the current row on the first `channels` channels, as XM writes them:
+        1 is C-0, 49 C-4, KEY_OFF 97; 0 for none."""
+        notes = []
+        for channel in range(channels):
+            note = self._frame.channel_info[channel].event.note
+            # libxmp counts from C-0 = 13 and marks a key-off as 129.
+            notes.append(KEY_OFF if note == _LIBXMP_KEY_OFF else note - 12 if note > 12 else 0)
+        return notes
+
     def render(self, seconds: float | None = None, loops: int | None = None) -> Rendering:
         """Renders until `seconds` of sound or until the loop count reaches `loops`, whichever is first."""
         if seconds is None and loops is None:
             raise ValueError("give seconds, loops or both")
         limit = int(seconds * self.rate) if seconds is not None else None
-        chunks, starts, positions, rows, loop_counts = [], [], [], [], []
+        chunks, starts, positions, rows, loop_counts, notes = [], [], [], [], [], []
+        channels = self.info().channels
         total = 0
         while limit is None or total < limit:
             frame = self.play_frame()
@@ -269,10 +283,12 @@ class Player:
             positions.append(position)
             rows.append(row)
             loop_counts.append(loop_count)
+            notes.append(self.written_notes(channels))
             total += len(pcm)
             if loops is not None and loop_count >= loops:
                 break
         pcm = np.concatenate(chunks) if chunks else np.zeros((0, self.channels), np.int16)
         if limit is not None:
             pcm = pcm[:limit]
-        return Rendering(self.rate, pcm, np.array(starts), np.array(positions), np.array(rows), np.array(loop_counts))
+        return Rendering(self.rate, pcm, np.array(starts), np.array(positions), np.array(rows), np.array(loop_counts),
+                         np.array(notes, dtype=int).reshape(-1, channels))
