@@ -117,6 +117,9 @@ void ChainHit(double mx, double my) {
     egg->GridX = hitNow.GridX;
     egg->GridY = hitNow.GridY;
     egg->Direction = hitNow.Direction;
+    // The new egg is a forward egg: next to an egg that is rolling back it must face along the
+    // track, or it would run backwards through the chain (and circle for ever on track 1).
+    if (hitNow.Reversing) egg->TurnRound();
     egg->State = -1;
     iSpriteShow(egg->Sprite);
     eggs.insert(eggs.begin() + inserted, std::move(egg));
