@@ -152,7 +152,8 @@ def marimba(tick: float) -> Instrument:
     f0 = rate / period
     attack = 12 * period
     t = np.arange(attack) / rate
-    strike = 0.4 * np.sin(2 * np.pi * f0 * 9.2 * t) * s.decay(t, 0.003) + 0.3 * np.sin(2 * np.pi * f0 * 3.9 * t) * s.decay(t, 0.01)
+    strike = (0.4 * np.sin(2 * np.pi * f0 * 9.2 * t) * s.decay(t, 0.003)
+              + 0.3 * np.sin(2 * np.pi * f0 * 3.9 * t) * s.decay(t, 0.01))
     strike *= np.linspace(1, 0, attack)          # gone before the loop starts
     ring = _harmonic_cycle(period, [1.0, 0.0, 0.0, 0.25])
     onset = np.tile(ring, attack // period) + strike
@@ -205,7 +206,8 @@ def hihat(open_hat: bool) -> Instrument:
     length, tau = (0.32, 0.12) if open_hat else (0.07, 0.018)
     t = np.arange(int(length * rate)) / rate
     sound = 0.6 * _metal(t) / 6 + s.noise(len(t), 181)
-    sound = s.spectral_filter(sound, s.combine(s.highpass(6500, 3), s.lowpass(14000, 1)), rate) * s.attack_decay(t, 0.0008, tau)
+    sound = s.spectral_filter(sound, s.combine(s.highpass(6500, 3), s.lowpass(14000, 1)), rate)
+    sound *= s.attack_decay(t, 0.0008, tau)
     return _drum("open hat" if open_hat else "hat", sound, rate)
 
 

@@ -42,15 +42,15 @@ def menu_tick() -> np.ndarray:
 
 
 def chick_cheep() -> np.ndarray:
-    """A cute 'cheep': a whistled up-and-down chirp with a little trill, like a day-old chick."""
-    t = s.seconds(0.2)
-    # Rises fast to the top of the call, then falls away: the shape of a chick's peep.
-    rise = 1.0 - np.exp(-t / 0.012)
-    fall = np.clip((t - 0.05) / 0.12, 0.0, 1.0) ** 1.5
-    pitch = 2300 + 1900 * rise - 1400 * fall + 120 * np.sin(2 * np.pi * 38 * t)
+    """A cute 'cheep': a day-old chick's peep, a whistle that flicks up and then falls away."""
+    length = 0.15
+    t = s.seconds(length)
+    flick = 1.0 - np.exp(-t / 0.006)
+    fall = np.clip((t - 0.02) / 0.1, 0.0, 1.0)
+    pitch = 3000 + 1500 * flick - 1700 * fall ** 1.3 + 90 * np.sin(2 * np.pi * 45 * t)
     phase = s.sweep_phase(pitch)
-    tone = np.sin(phase) + 0.18 * np.sin(2 * phase) + 0.05 * np.sin(3 * phase)
-    envelope = s.attack_decay(t, 0.012, 0.05) * np.clip((0.2 - t) / 0.06, 0.0, 1.0)
+    tone = np.sin(phase) + 0.2 * np.sin(2 * phase) + 0.05 * np.sin(3 * phase)
+    envelope = s.attack_decay(t, 0.008, 0.04) * np.clip((length - t) / 0.04, 0.0, 1.0)
     return s.normalise(s.fade(s.remove_dc(tone * envelope), 0.001, 0.01), EFFECT_PEAK_DBFS)
 
 
@@ -109,7 +109,8 @@ def bonus_chime() -> np.ndarray:
     for when in rng.uniform(0.08, 0.75, 18):
         start = int(when * s.RATE)
         tail = t[: len(t) - start]
-        glitter[start:] += rng.uniform(0.1, 0.25) * np.sin(2 * np.pi * rng.uniform(4000, 7000) * tail) * s.decay(tail, 0.03)
+        sparkle = np.sin(2 * np.pi * rng.uniform(4000, 7000) * tail) * s.decay(tail, 0.03)
+        glitter[start:] += rng.uniform(0.1, 0.25) * sparkle
     sound = sound + glitter
     sound *= np.clip((length - t) / 0.35, 0.0, 1.0)
     return s.normalise(s.fade(s.remove_dc(sound), 0.001, 0.02), EFFECT_PEAK_DBFS)
@@ -128,7 +129,8 @@ def gulp() -> np.ndarray:
     gulp_start = 0.16
     gt = t[t >= gulp_start] - gulp_start
     pitch = s.glide(gt, 260.0, 85.0, 0.05)
-    throat = np.sin(s.sweep_phase(pitch)) + 0.4 * np.sin(2 * s.sweep_phase(pitch)) + 0.2 * np.sin(3 * s.sweep_phase(pitch))
+    phase = s.sweep_phase(pitch)
+    throat = np.sin(phase) + 0.4 * np.sin(2 * phase) + 0.2 * np.sin(3 * phase)
     throat *= s.attack_decay(gt, 0.01, 0.07)
     # A second, smaller swallow a moment later: the egg going down.
     second = np.zeros(len(gt))

@@ -48,7 +48,7 @@ def picture(signal: np.ndarray, rate: int) -> Image.Image:
         y = middle - 10 ** (dbfs / 20) * middle
         draw.line([(0, y), (WIDTH, y)], fill=(70, 40, 40))
 
-    window = 2048
+    window = 512 if len(signal) < 2 * rate else 2048   # short effects need finer time
     hop = max(1, (len(signal) - window) // WIDTH)
     padded = np.concatenate([signal, np.zeros(window)])
     frames = np.stack([padded[i * hop:i * hop + window] for i in range(WIDTH)]) * np.hanning(window)

@@ -73,6 +73,9 @@ SECTIONS = {
 ORDER = ["intro", "verse 1", "verse 2", "chorus 1", "chorus 2", "break", "verse 1", "verse 2 harmony",
          "chorus 1", "chorus 2", "bridge 1", "bridge 2", "chorus 1", "last chorus"]
 
+# The fiddle leans into the choruses (reed stabs) and steps back in the held-chord sections.
+FIDDLE_VOLUME = {"stabs": 64, "held": 54, None: 54}
+
 # A forward roll: thumb on the low string, then up through the chord.
 EIGHTH_ROLL = (0, 1, 2, 3, 0, 2, 1, 3)
 SIXTEENTH_ROLL = (0, 1, 2, 0, 1, 2, 0, 3)
@@ -151,7 +154,7 @@ def _reeds(writer: PatternWriter, chords: list[str], style) -> None:
 def _pattern(section: dict, following: str) -> PatternWriter:
     writer = PatternWriter(CHANNELS, ROWS_PER_BAR, BARS, MIX)
     if section["fiddle"]:
-        writer.melody(LEAD, section["fiddle"], FIDDLE, volume=60)
+        writer.melody(LEAD, section["fiddle"], FIDDLE, volume=FIDDLE_VOLUME[section["reeds"]])
     marimba = section.get("marimba")
     if marimba == "harmony":
         marimba = chord_harmony(section["fiddle"], section["chords"], ROWS_PER_BAR)

@@ -123,7 +123,8 @@ def karplus_strong(period: int, count: int, seed: int, damping: float = 0.996,
     out[1:period + 1] = burst
     for start in range(period + 1, len(out), period):
         stop = min(start + period, len(out))
-        out[start:stop] = damping * 0.5 * (out[start - period:stop - period] + out[start - period - 1:stop - period - 1])
+        back = start - period
+        out[start:stop] = damping * 0.5 * (out[back:back + stop - start] + out[back - 1:back - 1 + stop - start])
     return out[1:count + 1]
 
 
