@@ -46,11 +46,11 @@ SECTIONS = {
         whistle="",
         drums=("k.....k.....", "...b.....b..", "S.aS.aS.aS.a")),
     "whistle 1": dict(
-        chords=["C", "C", "G", "Em"], banjo=None, roll_volume=36,
+        chords=["C", "C", "G", "Em"], banjo=None, roll_volume=32,
         whistle="E5:6 G5:3 A5:3 | G5:6 E5:3 C5:3 | D5:6 G5:3 B5:3 | B5:6 A5:3 G5:3",
         drums=("k.....k.....", "...b.....b..", "H..L..H..L..")),
     "whistle 2": dict(
-        chords=["A7", "A7", "D", "D7"], banjo=None, roll_volume=36,
+        chords=["A7", "A7", "D", "D7"], banjo=None, roll_volume=32,
         whistle="A5:6 C#6:3 A5:3 | G5:6 E5:3 C#5:3 | F#5:6 A5:3 D6:3 | C6:6 A5:3 F#5:2 r:1",
         drums=("k.....k.....", "...b.....b..", "H..L..H..L..")),
     "tune 3": dict(
@@ -80,7 +80,7 @@ ORDER = ["intro", "tune 1", "tune 2", "whistle 1", "whistle 2", "tune 3", "tune 
 ROLL = (0, 1, 2, 3, 2, 1, 0, 2)
 
 # The balance of the band: every note's volume is scaled by its instrument's share.
-MIX = {BANJO: 1.0, WHISTLE: 0.55, BASS: 0.5, GUITAR: 0.9, KICK: 0.7, BRUSH: 0.9, SHAKER: 1.0, WOODBLOCK: 0.9}
+MIX = {BANJO: 1.0, WHISTLE: 0.7, BASS: 0.5, GUITAR: 0.9, KICK: 0.7, BRUSH: 0.9, SHAKER: 1.0, WOODBLOCK: 0.9}
 
 
 # Where each instrument stands, 0 left to 255 right: a little width, nothing hard to one side.
