@@ -70,7 +70,8 @@ std::optional<TMeshBounds> ReadMeshBounds(std::string_view text, std::string& er
         if (!Number(tokens[i], value)) break;
         numbers.push_back(value);
     }
-    if (numbers.size() < wanted) {
+    // Every coordinate ends with ";": without it the last number may have been cut short.
+    if (numbers.size() < wanted || i >= tokens.size() || tokens[i] != ";") {
         error = "the Mesh's vertex list is incomplete";
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 // Drawing sprites with SDL's copy, particles and texts as textured triangles.
 #include "engine/system/scene_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,12 +65,16 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
     std::vector<int> indices;
     for (const TPrintedText& printed : scene.text.Printed()) {
         const TFont* font = scene.text.FindFont(printed.font);
-        if (!font || !font->atlas) continue;
-        SDL_Texture* texture = scene.textures.Texture(*font->atlas);
-        if (!texture) continue;
+        if (!font || font->atlases.empty()) continue;
         const TFontMetrics& metrics = font->metrics;
-        const float cellU = static_cast<float>(metrics.cellWidth) / font->atlas->width;
-        const float cellV = static_cast<float>(metrics.cellHeight) / font->atlas->height;
+        const float texelsAcross = field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleX / metrics.advance);
+        const float texelsUp = field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleY / metrics.advance);
+        const TPicture& full = *font->atlases.front();
+        TPicture& atlas = *font->AtlasFor(std::max(std::fabs(texelsAcross), std::fabs(texelsUp)));
+        SDL_Texture* texture = scene.textures.Texture(atlas);
+        if (!texture) continue;
+        const float cellU = static_cast<float>(metrics.cellWidth) / full.width;
+        const float cellV = static_cast<float>(metrics.cellHeight) / full.height;
         vertices.clear();
         indices.clear();
         for (const TGlyphQuad& glyph : LayOutText(metrics, printed.text, printed.setting)) {

@@ -16,7 +16,13 @@
 
 struct TFont {
     TFontMetrics metrics;
-    std::shared_ptr<TPicture> atlas;  // none for a font that could not be read: it prints nothing
+    // The atlas and its halved copies, full size first; empty for a font that could not be
+    // read, which prints nothing.
+    std::vector<std::shared_ptr<TPicture>> atlases;
+
+    // The copy to draw from when one atlas pixel covers pixelsPerTexel output pixels: the
+    // smallest that is not enlarged.
+    const std::shared_ptr<TPicture>& AtlasFor(float pixelsPerTexel) const;
 };
 
 struct TPrintedText {

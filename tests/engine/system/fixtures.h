@@ -1,0 +1,44 @@
+// Files the engine tests write for themselves: a temporary game folder, PNG pictures, DDS
+// textures and .wid fonts built from the documented layouts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    const std::filesystem::path& Path() const { return path; }
+    // Writes bytes to a file under the folder (folders made as needed); returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const;
+
+private:
+    std::filesystem::path path;
+};
+
+struct TRgba {
+    uint8_t r, g, b, a;
+};
+
+// A PNG of one colour.
+std::vector<uint8_t> SolidPng(int width, int height, TRgba color);
+
+// An uncompressed A8R8G8B8 DDS with the given pixels (rows top to bottom).
+std::vector<uint8_t> DdsBytes(int width, int height, const std::vector<TRgba>& pixels);
+
+// A .wid font whose covered glyphs are solid white blocks filling the capitals' band
+// (baseline - cap height .. baseline) across the advance box.
+struct TFontFixture {
+    int cellWidth = 16, cellHeight = 24, advance = 12, leftPad = 2, baseline = 20, capHeight = 16;
+    int worldAdvanceThousandths = 1100;
+    std::vector<uint8_t> covered;  // codes with a glyph; empty: 0x21..0x7E
+};
+std::vector<uint8_t> FontBytes(const TFontFixture& font);
+
+// The mesh the game ships: a quad of 1.6 x 1.6 (half-size given).
+std::string QuadMesh(float half = 0.8f);

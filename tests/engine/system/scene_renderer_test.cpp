@@ -1,0 +1,167 @@
+// Drawing the scene into a picture with SDL's software renderer (no display needed): the
+// layer order, sprite size and turn, text placement and particles, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/game_path.h"
+#include "engine/system/scene_renderer.h"
+#include "fixtures.h"
+
+namespace {
+
+struct TPixel {
+    int r, g, b;
+};
+
+class SceneRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = GameDirectory();
+        SetGameDirectory(folder.Path().string());
+        folder.Write("data/sprite.x", QuadMesh());
+        folder.Write("data/back.png", SolidPng(16, 16, {0, 0, 255, 255}));
+        folder.Write("data/middle.png", SolidPng(16, 16, {0, 255, 0, 255}));
+        folder.Write("data/front.png", SolidPng(16, 16, {255, 0, 0, 255}));
+        folder.Write("data/white.png", SolidPng(16, 16, {255, 255, 255, 255}));
+        folder.Write("data/font.wid", FontBytes(TFontFixture{}));
+        target = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(target);
+        ASSERT_TRUE(renderer) << SDL_GetError();
+        textures.SetRenderer(renderer);
+    }
+    void TearDown() override {
+        textures.SetRenderer(nullptr);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+        SetGameDirectory(saved);
+    }
+
+    int Sprite(const char* picture, float x, float y, float scale, int priority = 0) {
+        const int sprite = sprites.Create("DATA\\Sprite.x");
+        TSprite& s = *sprites.Find(sprite);
+        s.picture = textures.Load(picture);
+        s.x = x;
+        s.y = y;
+        s.scaleX = s.scaleY = scale;
+        s.shown = true;
+        if (priority) s.layer = LayerOfPriority(priority);
+        return sprite;
+    }
+
+    void Draw() {
+        DrawScene(renderer, TFieldPlacement::Fit(800, 600), {textures, sprites, particles, text});
+        SDL_RenderPresent(renderer);
+    }
+
+    // The pixel at world (x, y).
+    TPixel At(float x, float y) const {
+        const int px = static_cast<int>(std::floor(400 + x * 25)), py = static_cast<int>(std::floor(300 - y * 25));
+        const auto* row = static_cast<const uint8_t*>(target->pixels) + py * target->pitch;
+        return {row[px * 4], row[px * 4 + 1], row[px * 4 + 2]};
+    }
+
+    TTempFolder folder;
+    std::string saved;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    TTextureCache textures;
+    TSprites sprites;
+    TParticleWorld particles;
+    TTextLayer text;
+};
+
+// The pixel has the colour, give or take the rounding of blending and filtering.
+::testing::AssertionResult Looks(TPixel seen, int r, int g, int b) {
+    if (std::abs(seen.r - r) < 8 && std::abs(seen.g - g) < 8 && std::abs(seen.b - b) < 8) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the pixel is (" << seen.r << ", " << seen.g << ", " << seen.b << "), not ("
+                                         << r << ", " << g << ", " << b << ")";
+}
+
+TEST_F(SceneRenderer, PriorityDecidesTheOrderAndCreationOrderDecidesWithinALayer) {
+    // Made front first and back last, overlapping; each 3.2 x 3.2 world units.
+    Sprite("data\\front.png", 0, 0, 2, 1);
+    Sprite("data\\middle.png", -1, 0, 2);
+    Sprite("data\\white.png", -1, 1.5f, 2);  // middle layer too, made later: above green
+    Sprite("data\\back.png", -2, 0, 2, 2);
+    const int hidden = Sprite("data\\front.png", -6, 0, 1);
+    sprites.Find(hidden)->shown = false;
+    Draw();
+    EXPECT_TRUE(Looks(At(-3, -1), 0, 0, 255));     // the back sprite alone
+    EXPECT_TRUE(Looks(At(-2, -1), 0, 255, 0));     // never-set priority over the back
+    EXPECT_TRUE(Looks(At(-2, 1), 255, 255, 255));  // the later middle sprite over the earlier one
+    EXPECT_TRUE(Looks(At(0, -1), 255, 0, 0));      // the front over all
+    EXPECT_TRUE(Looks(At(0, 1), 255, 0, 0));
+    EXPECT_TRUE(Looks(At(-6, 0), 0, 0, 0));  // hidden sprites are not drawn
+}
+
+TEST_F(SceneRenderer, ASpriteCoversItsMeshTimesItsScaleTurnedCounterClockwise) {
+    const int sprite = Sprite("data\\middle.png", 4, 2, 2.5f);  // 4 x 4 world units
+    Draw();
+    EXPECT_TRUE(Looks(At(2.05f, 0.05f), 0, 255, 0));
+    EXPECT_TRUE(Looks(At(5.95f, 3.95f), 0, 255, 0));
+    EXPECT_TRUE(Looks(At(1.9f, 2), 0, 0, 0));
+    EXPECT_TRUE(Looks(At(6.1f, 2), 0, 0, 0));
+
+    sprites.Find(sprite)->degrees = 30;
+    Draw();
+    const float turn = 30 * 3.14159265f / 180, half = 2 * 0.95f;
+    for (auto [cx, cy] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
+        const float x = 4 + half * (cx * std::cos(turn) - cy * std::sin(turn));
+        const float y = 2 + half * (cx * std::sin(turn) + cy * std::cos(turn));
+        EXPECT_TRUE(Looks(At(x, y), 0, 255, 0)) << "turned corner " << cx << "," << cy;
+        EXPECT_TRUE(Looks(At(4 + 1.95f * cx, 2 + 1.95f * cy), 0, 0, 0)) << "unturned corner " << cx << "," << cy;
+    }
+}
+
+TEST_F(SceneRenderer, TextsSitOnTheirMetricsAndAreForgottenAfterTheFrame) {
+    const int font = text.CreateFont("data\\FONT.wid", textures);
+    text.SetColor(1, 1, 0, 1);
+    // The fixture's glyphs are blocks filling the advance box across and the capitals' band up:
+    // here boxes of 1.1 at -10 and -8.4 (0.5 apart), the band 16/12 * 1.1 high centred on -5.
+    text.Print("##", -10, -5, 1, 1, 0.5f, font);
+    Draw();
+    EXPECT_TRUE(Looks(At(-9.85f, -5), 255, 255, 0));
+    EXPECT_TRUE(Looks(At(-9.05f, -5), 255, 255, 0));
+    EXPECT_TRUE(Looks(At(-10.15f, -5), 0, 0, 0));
+    EXPECT_TRUE(Looks(At(-8.65f, -5), 0, 0, 0));  // the spacing between the blocks
+    EXPECT_TRUE(Looks(At(-7.85f, -5), 255, 255, 0));
+    EXPECT_TRUE(Looks(At(-7.15f, -5), 0, 0, 0));
+    const float halfBand = 16.0f / 12 * 1.1f / 2;
+    EXPECT_TRUE(Looks(At(-9.5f, -5 + halfBand - 0.12f), 255, 255, 0));
+    EXPECT_TRUE(Looks(At(-9.5f, -5 + halfBand + 0.12f), 0, 0, 0));
+    EXPECT_TRUE(Looks(At(-9.5f, -5 - halfBand + 0.12f), 255, 255, 0));
+    EXPECT_TRUE(Looks(At(-9.5f, -5 - halfBand - 0.12f), 0, 0, 0));
+
+    text.ForgetPrinted();
+    Draw();
+    EXPECT_TRUE(Looks(At(-9.5f, -5), 0, 0, 0));
+}
+
+TEST_F(SceneRenderer, ParticlesAreTintedWithTheirSystemsColour) {
+    folder.Write("data/puff.dds", DdsBytes(4, 4, std::vector<TRgba>(16, {255, 255, 255, 255})));
+    const int system = particles.CreateSystem(textures.Load("data\\puff.dds"), 1);
+    TParticleSystem& s = *particles.FindSystem(system);
+    s.from = {1, 0.5f, 0};
+    s.to = {1, 0.5f, 0};
+    s.shown = true;
+    const int emitter = particles.CreateEmitter(system);
+    TEmitter& e = *particles.FindEmitter(emitter);
+    e.x = 3;
+    e.y = -3;
+    e.fromWidth = e.toWidth = e.fromHeight = e.toHeight = 2 / ParticleWorldSize;
+    particles.Emit(emitter, 1, 0);
+    particles.Step(0.1f);  // a fifth of its life: fully faded in, hardly faded out
+    Draw();
+    const TPixel middle = At(3, -3);
+    EXPECT_GT(middle.r, 200);
+    EXPECT_NEAR(middle.g, middle.r / 2, 12);
+    EXPECT_LT(middle.b, 8);
+    EXPECT_TRUE(Looks(At(3, -5), 0, 0, 0));
+}
+
+}  // namespace

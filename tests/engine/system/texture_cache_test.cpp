@@ -1,0 +1,102 @@
+// The picture cache: one decode per file however it is spelled, empty pictures for files that
+// cannot be read, and textures made again for a new renderer.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <set>
+
+#include "engine/game_path.h"
+#include "engine/system/texture_cache.h"
+#include "fixtures.h"
+
+namespace {
+
+class TextureCache : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = GameDirectory();
+        SetGameDirectory(folder.Path().string());
+        for (int i = 1; i <= 11; ++i) folder.Write("data/eggs/red/" + std::to_string(i) + ".png", SolidPng(8, 4, {255, 0, 0, 255}));
+        folder.Write("data/particle.dds", DdsBytes(2, 2, std::vector<TRgba>(4, {255, 255, 255, 128})));
+        folder.Write("data/broken.png", std::string("\x89PNG\r\n\x1a\n not really"));
+    }
+    void TearDown() override { SetGameDirectory(saved); }
+
+    TTempFolder folder;
+    std::string saved;
+};
+
+TEST_F(TextureCache, ALevelStartOf715CreationsDecodesEachOfItsElevenFilesOnce) {
+    TTextureCache cache;
+    std::vector<int> handles;
+    for (int egg = 0; egg < 65; ++egg) {
+        for (int frame = 1; frame <= 11; ++frame) {
+            // The game's own spelling varies; the cache goes by the file found.
+            const std::string name = (egg % 2 ? "data\\eggs\\red\\" : "DATA\\Eggs\\Red\\") + std::to_string(frame) + ".png";
+            handles.push_back(cache.CreateHandle(name));
+        }
+    }
+    EXPECT_EQ(cache.DecodeCount(), 11);
+    EXPECT_EQ(std::set<int>(handles.begin(), handles.end()).size(), 715u) << "every creation is its own handle";
+    auto first = cache.Find(handles[0]);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first, cache.Find(handles[11])) << "the same file is the same picture";
+    EXPECT_EQ(first->width, 8);
+    EXPECT_EQ(first->height, 4);
+    EXPECT_FALSE(first->missing);
+
+    cache.DestroyHandle(handles[0]);
+    EXPECT_FALSE(cache.Find(handles[0]));
+    EXPECT_EQ(cache.Find(handles[11]), first) << "other handles keep the picture";
+}
+
+TEST_F(TextureCache, UnreadableFilesGiveEmptyPicturesDecodedOnce) {
+    TTextureCache cache;
+    for (const char* name : {"data\\missing.png", "data\\broken.png"}) {
+        const int a = cache.CreateHandle(name), b = cache.CreateHandle(name);
+        ASSERT_NE(a, 0);
+        auto picture = cache.Find(a);
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->missing) << name;
+        EXPECT_EQ(picture->width, 0);
+        EXPECT_EQ(cache.Find(b), picture);
+        EXPECT_EQ(cache.Texture(*picture), nullptr);
+    }
+    EXPECT_EQ(cache.DecodeCount(), 2);
+    EXPECT_FALSE(cache.Find(0));
+    EXPECT_FALSE(cache.Find(12345));
+}
+
+TEST_F(TextureCache, UploadsToTheRendererAndAgainToANewOne) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* first = SDL_CreateSoftwareRenderer(target);
+    SDL_Renderer* second = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(first && second) << SDL_GetError();
+    {
+        TTextureCache cache;
+        auto before = cache.Find(cache.CreateHandle("data\\particle.dds"));
+        ASSERT_TRUE(before);
+        EXPECT_EQ(before->width, 2);
+        cache.SetRenderer(first);
+        SDL_Texture* texture = cache.Texture(*before);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(cache.Texture(*before), texture) << "uploaded once";
+        auto after = cache.Find(cache.CreateHandle("data\\eggs\\red\\1.png"));
+        EXPECT_TRUE(after->texture) << "made while there is a renderer: uploaded at once";
+        EXPECT_EQ(cache.DecodeCount(), 2);
+
+        cache.SetRenderer(second);
+        EXPECT_FALSE(before->texture);
+        SDL_Texture* again = cache.Texture(*before);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(cache.DecodeCount(), 3) << "decoded again for the new renderer";
+        cache.SetRenderer(nullptr);
+        EXPECT_EQ(cache.Texture(*before), nullptr);
+    }
+    SDL_DestroyRenderer(first);
+    SDL_DestroyRenderer(second);
+    SDL_FreeSurface(target);
+}
+
+}  // namespace
