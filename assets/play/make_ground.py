@@ -55,8 +55,8 @@ def base_colours(rng, yard_mask):
     """Grass and earth with calm, broad mottling (no fine noise: it would fight the eggs)."""
     broad = noise(rng, 60)
     medium = noise(rng, 18)
-    grass = np.array(GRASS, np.float32) * (1 + 0.05 * broad[..., None] + 0.025 * medium[..., None])
-    earth = np.array(EARTH, np.float32) * (1 + 0.045 * broad[..., None] + 0.02 * medium[..., None])
+    grass = np.array(GRASS, np.float32) * (1 + 0.02 * broad[..., None] + 0.012 * medium[..., None])
+    earth = np.array(EARTH, np.float32) * (1 + 0.025 * broad[..., None] + 0.012 * medium[..., None])
     # a faint warm light from the top left over the whole field
     ys, xs = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
     light = 1.04 - 0.08 * (xs / WIDTH * 0.6 + ys / HEIGHT * 0.4)
@@ -149,7 +149,7 @@ def in_calm_area(x, y):
 
 def details(ctx, rng):
     # grass tufts along the yard's edge and over the grass
-    for _ in range(900):
+    for _ in range(1500):
         x, y = rng.uniform(0, WIDTH), rng.uniform(0, HEIGHT)
         if not in_calm_area(x, y) or rng.random() < 0.08:
             grass_tuft(ctx, x, y, rng.uniform(7, 12),

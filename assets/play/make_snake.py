@@ -78,15 +78,15 @@ def coils(ctx, swell):
     """Two coils piled up, the tail trailing from the lower one."""
     w = WIDTH * swell
     # the tail, behind everything, tapering to a point at the right
-    ctx.move_to(300, 352)
-    ctx.curve_to(320, 360, 336, 350, 318, 330)
-    ctx.curve_to(326, 350, 310, 352, 296, 340)
+    ctx.move_to(282, 352)
+    ctx.curve_to(300, 360, 314, 350, 298, 330)
+    ctx.curve_to(306, 350, 292, 352, 278, 340)
     ctx.close_path()
-    ctx.set_source(lit_gradient(SKIN, 294, 326, 330, 362))
+    ctx.set_source(lit_gradient(SKIN, 276, 326, 312, 362))
     ctx.fill_preserve()
     outline(ctx)
-    tube(ctx, ring(228, 330, 84, 34), w)
-    tube(ctx, ring(222, 290, 66, 28), w * 0.95)
+    tube(ctx, ring(214, 330, 80, 34), w)
+    tube(ctx, ring(210, 290, 64, 28), w * 0.95)
 
 
 def neck(ctx, swell, bob):
