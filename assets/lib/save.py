@@ -5,22 +5,27 @@ import numpy as np
 from PIL import Image
 
 
+_NEIGHBOURS = ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (-1, 1), (1, -1), (1, 1))
+
+
 def bleed(rgba: np.ndarray, rounds: int = 8) -> np.ndarray:
     """Gives fully transparent pixels the colour of their nearest visible neighbours, so that
     smooth scaling shows no dark fringes. rgba: H x W x 4 uint8, straight (not premultiplied)."""
     out = rgba.copy()
     known = out[:, :, 3] > 0
     colour = out[:, :, :3].astype(np.float32)
+    h, w = known.shape
     for _ in range(rounds):
         if known.all():
             break
+        # Neighbours wrap round the edges; one padded copy serves all eight directions.
+        padded_colour = np.pad(colour * known[:, :, None], ((1, 1), (1, 1), (0, 0)), mode="wrap")
+        padded_known = np.pad(known, 1, mode="wrap")
         total = np.zeros_like(colour)
         count = np.zeros(known.shape, np.float32)
-        for dy, dx in ((-1, 0), (1, 0), (0, -1), (0, 1), (-1, -1), (-1, 1), (1, -1), (1, 1)):
-            shifted_known = np.roll(np.roll(known, dy, 0), dx, 1)
-            shifted_colour = np.roll(np.roll(colour, dy, 0), dx, 1)
-            total += shifted_colour * shifted_known[:, :, None]
-            count += shifted_known
+        for dy, dx in _NEIGHBOURS:
+            total += padded_colour[1 - dy: 1 - dy + h, 1 - dx: 1 - dx + w]
+            count += padded_known[1 - dy: 1 - dy + h, 1 - dx: 1 - dx + w]
         fill = (~known) & (count > 0)
         colour[fill] = total[fill] / count[fill][:, None]
         known = known | fill
