@@ -1,0 +1,106 @@
+// One frame of the program, by game state: what is updated, what is drawn, and the music loop.
+#include <string>
+
+#include "engine/engine.h"
+#include "frame/game_flow.h"
+#include "frame/main_form.h"
+#include "frame/mouse_dispatch.h"
+#include "frame/program_state.h"
+#include "frame/wording.h"
+#include "gameplay/conveyor.h"
+#include "gameplay/game.h"
+#include "gameplay/gun.h"
+#include "gameplay/snake.h"
+
+namespace {
+
+void PrintPauseText() { iPrintCentered(PauseText, V2(0, 0), V2(2, 2), 1, GameFont, 0); }
+
+const char* LivesMessage(int lives) {
+    if (lives == 2) return TwoLivesLeftText;
+    if (lives == 1) return OneLifeLeftText;
+    return "";
+}
+
+// Level and score on the side panel, each starting 0.2 further left per character.
+void DrawHeadUpDisplay() {
+    iPrintColorSet(1, 1, 0, 1);
+    const std::string level = std::to_string(Game->Level);
+    iPrintCentered(level.c_str(), V2(14.5 - 0.2 * static_cast<double>(level.size()), 9), V2(1, 1), 0.05f,
+                   GameFont, 3);
+    const std::string score = std::to_string(Game->Score);
+    iPrintCentered(score.c_str(), V2(14.8 - 0.2 * static_cast<double>(score.size()), 4), V2(1, 1), 0.05f,
+                   GameFont, 3);
+    iPrintColorSet(1, 1, 1, 1);
+}
+
+// A song that has wrapped to its start is reloaded, and the scene's song plays from the top.
+void KeepMusicLooping() {
+    if (Song == 0) return;
+    const int order = SongGetOrder(Song);
+    if (order == 0 && SongOrder != 0) {
+        MainForm->PlayMusic(MenuScene ? "1" : "2");
+    } else {
+        SongOrder = order;
+    }
+}
+
+}  // namespace
+
+void TMainForm::ThreeImpactRun() {
+    // The exit screen, when it is up, runs here alone.
+
+    // The background animals move while the menu scene is up.
+
+    if (GameState == gsConfirmLeaveGame) HoldGameClocks();
+
+    if (GameState == gsPlaying) {
+        if (GamePaused) {
+            PrintPauseText();
+            HoldGameClocks();
+        } else {
+            Conv->Update();
+            Mouse->Update();
+            iSpriteHide(PanelSprite);
+            iSpriteShow(PanelSprite);
+            Game->Update();
+            Game->Gun->Update();
+        }
+    }
+
+    if (GameState == gsPaused) {
+        PrintPauseText();
+        HoldGameClocks();
+    }
+
+    // Input may change the state; the steps below read the new one. (The keyboard's turn
+    // comes first, with the keyboard controls.)
+    HoverPass();
+    ClickPass();
+
+    // The text screens draw here (options, help, confirmation, high scores, name entry).
+
+    if (GameState == gsLevelIntro) {
+        iPrintColorSet(1, 1, 1, 1);
+        const std::string caption = std::string(LevelWord) + " " + std::to_string(Game->Level + 1);
+        iPrint(caption.c_str(), V2(-4, 0), V2(1, 1), 0.1f, GameFont);
+    }
+
+    if (GameState == gsLifeLost) {
+        const char* message = LivesMessage(Game->Lives);
+        Game->Snake->Update();
+        iPrintColorSet(1, 1, 1, 1);
+        iPrint(message, V2(-4, 0), V2(1, 1), 0.1f, GameFont);
+    }
+
+    if (GameState == gsGameOverSnake) Game->Snake->Update();
+
+    if (GameState == gsLevelStart) {
+        Game->StartLevel();
+        GameState = gsPlaying;
+    }
+
+    if (!MenuScene) DrawHeadUpDisplay();
+
+    KeepMusicLooping();
+}

@@ -1,0 +1,41 @@
+// The program's main block: load the engine, open the main window, run it, and afterwards
+// start the program anew when it restarted itself.
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/engine_loader.h"
+#include "engine/game_path.h"
+#include "engine/platform.h"
+#include "frame/main_form.h"
+#include "storage/record_file.h"
+
+namespace {
+constexpr const char* ApplicationTitle = "Coopward";
+}
+
+int main() {
+    static TEngineTable table{};
+    std::string missing;
+    if (!LoadEngineLibrary(Platform::ProgramDirectory() + "/" + EngineLibraryName, table, missing)) {
+        Platform::ShowStartupError(EngineMissingMessage, ApplicationTitle);
+        return 1;
+    }
+    LibInit(&table);
+
+    if (!iWindowCreate(ApplicationTitle, 800, 600)) {
+        Platform::ShowStartupError("The game window could not be opened.", ApplicationTitle);
+        return 1;
+    }
+    static TMainForm form;
+    MainForm = &form;
+    form.ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
+    form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
+    form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
+    form.FormCreate();
+    const bool restart = form.RunMessageLoop();
+
+    if (restart) Platform::StartDetached(Platform::ProgramFile());
+    const std::string afterGame = ResolveGamePath("fscommand/wgame.exe");
+    if (FileExists(afterGame)) Platform::OpenWithShell(afterGame);
+    return 0;
+}

@@ -1,0 +1,223 @@
+// The main window: start-up, the engine start, system commands, timers, music and restarts.
+#include "frame/main_form.h"
+
+#include <ctime>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/game_path.h"
+#include "engine/platform.h"
+#include "frame/game_flow.h"
+#include "frame/program_state.h"
+#include "gameplay/conveyor.h"
+#include "gameplay/random.h"
+#include "menus/main_menu.h"
+#include "storage/program_files.h"
+#include "storage/record_file.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+
+constexpr double FramePeriod = 1.0 / 60;
+
+std::unique_ptr<TMainMenu> MainMenuObject;
+std::unique_ptr<TConv> ConvObject;
+std::unique_ptr<TMouse> MouseObject;
+
+void CreateProgramObjects() {
+    MainMenuObject = std::make_unique<TMainMenu>();
+    MainMenu = MainMenuObject.get();
+    // The options, help, confirmation, high-score and name-entry screens and the background
+    // animals are made here as they come.
+    ConvObject = std::make_unique<TConv>();
+    Conv = ConvObject.get();
+    MouseObject = std::make_unique<TMouse>();
+    Mouse = MouseObject.get();
+}
+
+void OpenGameFile(const char* name) {
+    std::string path = ResolveGamePath(name);
+    if (FileExists(path)) Platform::OpenWithShell(path);
+}
+
+}  // namespace
+
+void TMainForm::FormCreate() {
+    RandomSeed(static_cast<uint64_t>(iSystemTimer() * 1e6) ^ static_cast<uint64_t>(time(nullptr)));
+    MenuScene = true;
+
+    TStartupLoad load = LoadStartupFiles(Settings, Records, BossRecord);
+    for (const std::string& problem : load.problems) ShowMessage(problem);
+    if (BossRecord.Restored) {
+        GameState = static_cast<TGameState>(BossRecord.SavedState);
+        MenuScene = BossRecord.SavedMenuScene;
+    }
+
+    CreateProgramObjects();
+
+    if (BossRecord.Restored) {
+        // A restarted program that starts minimised starts its engine when it is first activated.
+        iWindowShow(BossRecord.StartVisible ? 0 : 1);
+        if (BossRecord.StartVisible) StartEngine();
+        if (BossRecord.OpenMoreGames) OpenGameFile("moregames.url");
+        // The online high-score table opens here, with the score server's address.
+    } else {
+        GameState = gsMainMenu;
+        iWindowShow(0);
+        StartEngine();
+        PlayMusic("1");
+    }
+}
+
+// A restarted program starts its engine on its first activation (unless it has already started
+// it), never again: a second start would build the scene anew and lose a game in progress.
+void TMainForm::FormActivate() {
+    if (!BossRecord.Restored || activated) return;
+    activated = true;
+    if (!engineStarted) StartEngine();
+    PlayMusic("1");
+}
+
+void TMainForm::StartEngine() {
+    engineStarted = true;
+    if (Settings.Windowed) {
+        ThreeImpact.Start(true);
+        int field[4] = {0, 0, 800, 600};
+        iWindowFieldRect(field);
+        iCursorPosSet(field[0] + field[2] / 2, field[1] + field[3] / 2);
+        iWindowsMouseHide(-1);
+    } else {
+        ThreeImpact.Start(false);
+    }
+}
+
+void TMainForm::ThreeImpactExit() { iExit(); }
+
+void TMainForm::Interrupt(uint8_t kind) {
+    ThreeImpactExit();
+    switch (kind) {
+        case 1:
+            Timer1.Enable();
+            break;
+        case 2:
+            Timer2.Enable();
+            break;
+        case 3:
+            Timer3.Enable();
+            OpenGameFile("play.url");
+            break;
+        case 4:
+            Timer4.Enable();
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::Close(bool restart) {
+    closed = true;
+    restartRequested = restartRequested || restart;
+}
+
+void TMainForm::Timer1Timer() { Close(true); }
+void TMainForm::Timer2Timer() { Close(true); }
+void TMainForm::Timer3Timer() { Close(false); }
+void TMainForm::Timer4Timer() { Close(true); }
+
+void TMainForm::Timer5Timer() {
+    iPrintsHide();
+    GameState = gsLevelStart;
+    Timer5.Disable();
+}
+
+void TMainForm::Timer6Timer() {
+    Timer7.Enable();
+    GameState = gsGameOver;
+    Timer6.Disable();
+}
+
+void TMainForm::Timer7Timer() {
+    CheckNewRecord();
+    Timer7.Disable();
+}
+
+void TMainForm::PlayMusic(const std::string& name, bool fromResource) {
+    if (!Settings.MusicOn) return;
+    SongOrder = 0;
+    if (Song != 0) SongFree(Song);
+    Song = fromResource ? SongLoadFromResource(name.c_str())
+                        : SongLoadFromFile(("sound\\" + name + ".xm").c_str());
+    if (Song != 0) SongPlay(Song);
+}
+
+void TMainForm::StopMusic() {
+    if (Song != 0) SongFree(Song);
+    Song = 0;
+}
+
+void TMainForm::HandleWindowEvent(int kind) {
+    switch (kind) {
+        case weActivate:
+            FormActivate();
+            break;
+        case weMaximize: {
+            // Only a windowed game restarts in full screen (a full-screen window can report
+            // itself maximised, which must not restart it again).
+            if (!Settings.Windowed || closed) break;
+            Settings.Windowed = false;
+            std::string error;
+            if (!WriteSettingsFile(Settings, error)) ShowMessage("The settings could not be saved: " + error);
+            Interrupt(1);
+            break;
+        }
+        case weClose:
+            // During play the close button does nothing; elsewhere it asks whether to quit, on
+            // the confirmation screen, which comes with the screens.
+            break;
+        case weMinimize:
+            if (GameState == gsPlaying) GameState = gsPaused;
+            if (Settings.SoundOn) iSoundStop(ConvSound, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void TMainForm::TickTimers() {
+    const long double now = iSystemTimer();
+    if (Timer1.Due(now)) Timer1Timer();
+    if (Timer2.Due(now)) Timer2Timer();
+    if (Timer3.Due(now)) Timer3Timer();
+    if (Timer4.Due(now)) Timer4Timer();
+    if (Timer5.Due(now)) Timer5Timer();
+    if (Timer6.Due(now)) Timer6Timer();
+    if (Timer7.Due(now)) Timer7Timer();
+}
+
+bool TMainForm::Tick() {
+    for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) HandleWindowEvent(kind);
+    TickTimers();
+    if (closed) return false;
+    std::string failure;
+    ThreeImpact.Step(&failure);
+    if (!failure.empty()) {
+        // The game cannot go on: say why and end, rather than leave a window that shows nothing.
+        ShowMessage(failure);
+        Close(false);
+    }
+    return !closed;
+}
+
+bool TMainForm::RunMessageLoop() {
+    double nextFrame = iSystemTimer();
+    while (Tick()) {
+        nextFrame += FramePeriod;
+        const double now = iSystemTimer();
+        if (nextFrame < now - FramePeriod) nextFrame = now;  // fell behind: do not race to catch up
+        iWaitUntil(nextFrame);
+    }
+    ThreeImpact.Stop();
+    iWindowDestroy();
+    return restartRequested;
+}

@@ -1,0 +1,65 @@
+// The main window: it hosts the engine loop, owns the timers' handlers, reacts to the window
+// manager's commands, plays the music, and restarts the program when asked to.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/three_impact.h"
+
+class TMainForm {
+public:
+    TThreeImpact ThreeImpact;
+
+    // Start-up: reads the files, makes the program-wide objects, starts the engine (or waits
+    // for the first activation of a restarted program), plays the menu music.
+    void FormCreate();
+    // The window became active.
+    void FormActivate();
+    void StartEngine();
+    // Ends the engine loop; a 100 ms timer then closes the window. Kinds 1 (boss key, maximize),
+    // 2 (display mode) and 4 (web links) restart the program; 3 (the exit button) opens
+    // "play.url" and ends it.
+    void Interrupt(uint8_t kind);
+
+    // The engine loop's three callbacks.
+    void ThreeImpactInit();  // scene_loading.cpp
+    void ThreeImpactRun();   // frame_loop.cpp
+    void ThreeImpactExit();
+
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+    void Timer6Timer();
+    void Timer7Timer();
+
+    // Plays "sound\<name>.xm" from its start when music is on (fromResource: there are none).
+    void PlayMusic(const std::string& name, bool fromResource = false);
+    void StopMusic();
+
+    // A command of the window manager (TWindowEventKind).
+    void HandleWindowEvent(int kind);
+
+    // One pass of the message loop: window events, due timers, one engine frame. False once
+    // the window has closed.
+    bool Tick();
+    // The message loop: passes 60 a second, on this one thread, until the window is closed.
+    // Returns true when the program must start anew.
+    bool RunMessageLoop();
+
+    bool Closed() const { return closed; }
+    bool RestartRequested() const { return restartRequested; }
+
+private:
+    void TickTimers();
+    void Close(bool restart);
+
+    bool closed = false;
+    bool restartRequested = false;
+    bool engineStarted = false;
+    bool activated = false;
+};
+
+extern TMainForm* MainForm;

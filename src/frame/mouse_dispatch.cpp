@@ -1,0 +1,70 @@
+// Hover and click by game state.
+#include "frame/mouse_dispatch.h"
+
+#include "engine/engine.h"
+#include "frame/game_flow.h"
+#include "frame/menu_actions.h"
+#include "frame/program_state.h"
+#include "gameplay/game.h"
+#include "gameplay/missile.h"
+#include "menus/main_menu.h"
+
+namespace {
+
+long double PreviousHoverX = 0;
+long double PreviousHoverY = 0;
+
+// The cursor in world units, with the drawn cursor moved there; false while the system
+// cursor is outside the window.
+bool PlaceCursor(double& x, double& y) {
+    if (!CursorWorldPosition(x, y)) return false;
+    iSpriteLocationSet(CursorSprite, V2(x, y));
+    return true;
+}
+
+void HoverMainMenu(double x, double y) {
+    const uint8_t item = TMainMenu::ItemAt(x, y);
+    if (item != 0) {
+        const bool changed = item != MainMenu->Item;
+        MainMenu->Item = item;
+        if (changed && Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
+    }
+    MainMenu->Hide();
+    MainMenu->Show();
+}
+
+}  // namespace
+
+void ResetHoverPosition() {
+    PreviousHoverX = 0;
+    PreviousHoverY = 0;
+}
+
+void HoverPass() {
+    double x = 0, y = 0;
+    if (!PlaceCursor(x, y)) return;
+    if (x == PreviousHoverX && y == PreviousHoverY) return;
+    if (GameState == gsMainMenu) HoverMainMenu(x, y);
+    PreviousHoverX = x;
+    PreviousHoverY = y;
+}
+
+void ClickPass() {
+    double x = 0, y = 0;
+    if (!PlaceCursor(x, y)) return;
+    if (!iMouseButtonClick(0)) return;
+    switch (GameState) {
+        case gsPlaying:
+            Game->Missile->Fire();
+            break;  // also while the pause text freezes play
+        case gsGameOver:
+            Timer7.Disable();
+            CheckNewRecord();
+            break;
+        case gsMainMenu:
+            ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
+            break;
+        default:
+            break;
+    }
+}

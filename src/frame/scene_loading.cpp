@@ -1,0 +1,91 @@
+// Building the whole scene when the engine loop starts, with the loading picture on screen
+// while the slow steps run.
+#include <memory>
+
+#include "engine/engine.h"
+#include "frame/main_form.h"
+#include "frame/program_state.h"
+#include "frame/scene_helpers.h"
+#include "gameplay/conveyor.h"
+#include "gameplay/game.h"
+#include "gameplay/snake.h"
+#include "menus/main_menu.h"
+
+namespace {
+
+std::unique_ptr<TGame> GameObject;
+std::unique_ptr<TSnake> SnakeObject;
+
+// A full-field picture (scale 20 x 15) at the back.
+int BackdropSprite(const char* picture) {
+    int sprite = CreatePictureSprite("data\\sprite.x", picture, 1, 1);
+    iSpriteScaleSet(sprite, V2(20, 15));
+    iSpritePrioritySet(sprite, 2);
+    return sprite;
+}
+
+void RefreshLoadingPicture() { iSpriteRender(LoadingSprite, -1); }
+
+bool ShowsPlayField(TGameState state) {
+    return state == gsPlaying || state == gsPaused || state == gsLevelIntro || state == gsLevelStart;
+}
+
+}  // namespace
+
+void TMainForm::ThreeImpactInit() {
+    GameObject = std::make_unique<TGame>();
+    Game = GameObject.get();
+    iEscEnable(0);
+    Camera = iCameraCreate(0, 0, 1, 1);
+    iCameraLocationSet(Camera, V3(0, 0, -10));
+    iCameraFovSet(Camera, 45);
+
+    LoadingSprite = CreatePictureSprite("data\\sprite.x", "data\\loading.png", 1, 1);
+    iSpriteScaleSet(LoadingSprite, V2(20, 15));
+    iSpriteShow(LoadingSprite);
+    RefreshLoadingPicture();
+
+    BackgroundSprite = BackdropSprite("data\\background.jpg");
+    SnakeObject = std::make_unique<TSnake>();
+    Game->Snake = SnakeObject.get();
+    Game->Snake->Load();
+    GroundSprite = BackdropSprite("data\\gameground.jpg");
+    RefreshLoadingPicture();
+
+    LogoSprite = CreatePictureSprite("data\\sprite.x", "data\\logo.png", 1, 1);
+    iSpriteLocationSet(LogoSprite, V2(13.7, -10));
+    iSpriteScaleSet(LogoSprite, V2(3, 2));
+    GameOverSprite = CreatePictureSprite("data\\sprite.x", "data\\gameover.png", 1, 1);
+    iSpriteLocationSet(GameOverSprite, V2(-3, 0));
+    iSpriteScaleSet(GameOverSprite, V2(10, 10));
+    RefreshLoadingPicture();
+
+    Game->Load();
+    RefreshLoadingPicture();
+    Conv->Load();
+    RefreshLoadingPicture();
+
+    // A game interrupted by a restart is read back here, with the saved-game files.
+
+    MainMenu->Load();
+    // The other screens and the background animals load here as they come.
+
+    GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
+    CursorSprite = CreatePictureSprite(
+        "data\\sprite.x", ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png", 1, 1);
+    iMouseReset(V2(0.5, 0.5));
+    iSpriteHide(LoadingSprite);
+    if (GameState == gsOptions) EditedSettings = Settings;
+    if (GameState == gsMainMenu) MainMenu->Show();
+    if (MenuScene) iSpriteShow(BackgroundSprite);
+    iSpriteLocationSet(CursorSprite, V2(0.5, 0.5));
+    iSpriteShow(CursorSprite);
+    iSpritePrioritySet(CursorSprite, 1);
+
+    ShootSound = iSoundCreate("sound\\shoot.WAV", 0);
+    MenuChangeSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+    ChickSound = iSoundCreate("sound\\chk.WAV", 0);
+    ConvSound = iSoundCreate("sound\\conv.WAV", 0);
+    BonusSound = iSoundCreate("sound\\bonus.WAV", 0);
+    EatingSound = iSoundCreate("sound\\eating.WAV", 0);
+}

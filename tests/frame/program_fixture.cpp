@@ -1,0 +1,70 @@
+// Set-up of the program fixture.
+#include "program_fixture.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/game_path.h"
+#include "frame/mouse_dispatch.h"
+
+void ProgramFixture::SetUp() {
+    fake = &InstallFakeEngine();
+    folder =
+        std::filesystem::temp_directory_path() /
+        ("coopward-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "data");
+    SetGameDirectory(folder.string());
+    GameState = gsNone;
+    MenuScene = false;
+    GamePaused = false;
+    Song = 0;
+    SongOrder = 0;
+    BossRecord = TBossRecord();
+    for (TTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) timer->Disable();
+    ResetHoverPosition();
+    form = std::make_unique<TMainForm>();
+    MainForm = form.get();
+    form->ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
+    form->ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
+    form->ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
+}
+
+void ProgramFixture::TearDown() {
+    form.reset();
+    MainForm = nullptr;
+    std::filesystem::remove_all(folder);
+}
+
+void ProgramFixture::Start() {
+    iWindowCreate("Coopward", 800, 600);
+    form->FormCreate();
+    RunFrame(0);
+}
+
+void ProgramFixture::RunFrame(double seconds) {
+    fake->Advance(seconds);
+    form->Tick();
+}
+
+void ProgramFixture::RunFor(double seconds) {
+    for (double done = 0; done < seconds; done += 1.0 / 60) RunFrame();
+}
+
+void ProgramFixture::PointAt(double x, double y) {
+    const double fx = (x + 16) / 32, fy = (12 - y) / 24;
+    fake->mouseX = static_cast<float>(fx);
+    fake->mouseY = static_cast<float>(fy);
+    fake->cursor[0] = fake->fieldRect[0] + static_cast<int>(std::lround(fx * fake->fieldRect[2]));
+    fake->cursor[1] = fake->fieldRect[1] + static_cast<int>(std::lround(fy * fake->fieldRect[3]));
+}
+
+void ProgramFixture::WriteDataFile(const char* name, const TBytes& bytes) {
+    std::ofstream file(folder / "data" / name, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool ProgramFixture::DataFileExists(const char* name) const {
+    return std::filesystem::exists(folder / "data" / name);
+}

@@ -1,0 +1,34 @@
+// The whole program on the fake engine: the main window made, its files in a folder of the
+// test's own, and frames run the way the message loop runs them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fake_engine.h"
+#include "frame/main_form.h"
+#include "frame/program_state.h"
+#include "storage/byte_codec.h"
+
+class ProgramFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // FormCreate as the program makes it, and the first engine frame (the scene loads).
+    void Start();
+    // One engine frame, seconds after the previous one; timers tick before it as in the loop.
+    void RunFrame(double seconds = 1.0 / 60);
+    // Runs frames for seconds of game time.
+    void RunFor(double seconds);
+    // Moves the pointer to world (x, y): the system cursor over the window's field, and the
+    // engine's fractions for full screen.
+    void PointAt(double x, double y);
+    void WriteDataFile(const char* name, const TBytes& bytes);
+    bool DataFileExists(const char* name) const;
+
+    FakeEngine* fake = nullptr;
+    std::filesystem::path folder;
+    std::unique_ptr<TMainForm> form;
+};
