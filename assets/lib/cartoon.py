@@ -7,6 +7,7 @@ import math
 
 import cairo
 import numpy as np
+from PIL import Image, ImageFilter
 
 from lib.style import HIGHLIGHT, LETTERING_FONT, OUTLINE, OUTLINE_WIDTH, SHADOW
 
@@ -51,6 +52,14 @@ def surface_to_array(surface):
     alpha = data[:, :, 3:4]
     rgb = data[:, :, 2::-1] / np.maximum(alpha, 1e-6)
     return np.concatenate([np.clip(rgb, 0, 1), alpha], axis=2)
+
+
+def surface_alpha(surface):
+    """Just the coverage (0..1) of a cairo ARGB32 surface."""
+    surface.flush()
+    w, h, stride = surface.get_width(), surface.get_height(), surface.get_stride()
+    data = np.frombuffer(surface.get_data(), np.uint8).reshape(h, stride)
+    return data[:, 3: w * 4: 4].astype(np.float32) / 255.0
 
 
 def array_to_surface(rgba):
@@ -109,6 +118,22 @@ def blur(arr, radius):
     return out
 
 
+def smooth_field(arr, radius):
+    """A wide, smooth blur of a float field (for height maps and lighting): blurred at half
+    size and scaled back, which is four times cheaper and looks the same at these radii."""
+    h, w = arr.shape
+    small = np.asarray(Image.fromarray(arr.astype(np.float32), "F").reduce(2))
+    small = blur(small, radius / 2)
+    return np.asarray(Image.fromarray(small, "F").resize((w, h), Image.BILINEAR))
+
+
+def blur_mask(mask, radius):
+    """Gaussian blur of a 0..1 mask in 8 bits (PIL): fast, for shadows and soft edges."""
+    image = Image.fromarray((np.clip(mask, 0, 1) * 255 + 0.5).astype(np.uint8), "L")
+    image = image.filter(ImageFilter.GaussianBlur(radius))
+    return np.asarray(image, np.float32) / 255.0
+
+
 def smoothstep(edge0, edge1, x):
     t = np.clip((x - edge0) / (edge1 - edge0), 0.0, 1.0)
     return t * t * (3 - 2 * t)
@@ -122,7 +147,7 @@ def drop_shadow(rgba, dx=4.0, dy=5.0, radius=5.0, strength=0.35):
     h, w = alpha.shape
     shifted[max(iy, 0): h + min(iy, 0), max(ix, 0): w + min(ix, 0)] = \
         alpha[max(-iy, 0): h - max(iy, 0), max(-ix, 0): w - max(ix, 0)]
-    soft = blur(shifted, radius) * strength
+    soft = blur_mask(shifted, radius) * strength
     shadow = np.zeros_like(rgba)
     shadow[:, :, :3] = SHADOW
     shadow[:, :, 3] = soft

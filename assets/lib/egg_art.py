@@ -6,6 +6,7 @@ down and to the right as the pictures advance (and back as they go back). Each o
 colours has its own pattern, so that they also tell apart without colour. The same painter
 serves the eggs of the track, the egg in the gun, the hens' eggs and the life icon.
 """
+import functools
 import math
 
 import numpy as np
@@ -14,7 +15,7 @@ from lib.cartoon import array_to_surface, lighten, mix, warm_dark
 from lib.style import EGG_COLOURS, HIGHLIGHT, OUTLINE, OUTLINE_WIDTH
 
 ROLL_STEPS = 8                       # pictures 1..8 make one full turn
-SUPERSAMPLE = 3
+SUPERSAMPLE = 2
 LIGHT = np.array([-0.5, -0.7, 0.85])
 LIGHT = LIGHT / np.linalg.norm(LIGHT)
 HALF = LIGHT + np.array([0.0, 0.0, 1.0])
@@ -272,6 +273,7 @@ def _rainbow(q):
 # ---------------------------------------------------------------------------------------------
 # Painting
 
+@functools.lru_cache(maxsize=64)
 def egg_body(look, frame, rx, ry):
     """The lit, patterned egg without outline, as float RGBA of size (2*ry+4) x (2*rx+4)
     pixels with the egg's centre at the middle. Returns (rgba, (ox, oy)): the offset of the
@@ -318,11 +320,16 @@ def egg_body(look, frame, rx, ry):
     return np.concatenate([rgb_s, alpha_s[..., None]], axis=2), (-w, -h)
 
 
+@functools.lru_cache(maxsize=64)
+def _body_surface(look, frame, rx, ry):
+    rgba, offset = egg_body(look, frame, rx, ry)
+    return array_to_surface(rgba), offset
+
+
 def paint_body(ctx, look, frame, cx, cy, rx, ry):
     """Paints the egg's body (no outline) centred on (cx, cy) in the current context. The
     centre may fall between pixels: the body is placed with sub-pixel accuracy."""
-    rgba, (ox, oy) = egg_body(look, frame, rx, ry)
-    surface = array_to_surface(rgba)
+    surface, (ox, oy) = _body_surface(look, frame, rx, ry)
     ctx.save()
     ctx.set_source_surface(surface, cx + ox, cy + oy)
     egg_path(ctx, cx, cy, rx, ry)

@@ -15,6 +15,7 @@ if __name__ == "__main__":
 
 import cairo
 import numpy as np
+from PIL import Image
 
 from lib.cartoon import (array_to_surface, blur, canvas, ellipse_path, lighten, lit_gradient,
                          smooth_closed_path, surface_to_array, warm_dark)
@@ -29,7 +30,11 @@ def world(x, y):
 
 
 def noise(rng, radius, shape=(HEIGHT, WIDTH)):
-    field = blur(rng.random(shape).astype(np.float32), radius)
+    """Smooth noise of about the given feature radius, mean 0 and deviation 1: made at an
+    eighth of the size and scaled up, which looks the same and costs nothing."""
+    h, w = shape
+    small = blur(rng.random((h // 8, w // 8)).astype(np.float32), max(1.0, radius / 8))
+    field = np.asarray(Image.fromarray(small, "F").resize((w, h), Image.BICUBIC))
     return (field - field.mean()) / (field.std() + 1e-6)
 
 

@@ -13,7 +13,7 @@ if __name__ == "__main__":
 import numpy as np
 
 from lib import track
-from lib.cartoon import blur, canvas, drop_shadow, smoothstep, surface_to_array, to_uint8
+from lib.cartoon import blur_mask, smooth_field, canvas, drop_shadow, smoothstep, surface_alpha, to_uint8
 from lib.save import save_png
 from lib.style import OUTLINE, OUTLINE_WIDTH, PIPE
 
@@ -29,7 +29,7 @@ CHUTE_END = 174                 # grid x up to which the exit runs, into the sna
 FLOOR = (0.52, 0.33, 0.2)       # inside of the trough: darker clay, so the eggs stand out
 RIM = PIPE
 LIGHT = np.array([-0.45, -0.6, 0.66])     # from the top left and above (x right, y down, z up)
-LIGHT = LIGHT / np.linalg.norm(LIGHT)
+LIGHT = (LIGHT / np.linalg.norm(LIGHT)).astype(np.float32)
 
 
 def drawn_walls(walls):
@@ -109,7 +109,7 @@ def stroke_mask(lines, shape, width):
         ctx.move_to(*track.grid_to_picture(left, top))
         ctx.line_to(*track.grid_to_picture(right, bottom))
     ctx.stroke()
-    return surface_to_array(surface)[:, :, 3]
+    return surface_alpha(surface)
 
 
 def render(walls, size=track.PICTURE_SIZE):
@@ -119,20 +119,20 @@ def render(walls, size=track.PICTURE_SIZE):
     walls_px = wall_mask(lines, shape, WALL_THICKNESS)
     way = extended_way(track.egg_way(walls))
     floor_px = grow_within(sweep_mask(way, shape) & ~walls_px, walls_px, FLOOR_REACH)
-    floor = blur(floor_px.astype(np.float32), 1.2)
+    floor = blur_mask(floor_px.astype(np.float32), 0.8)
 
     rims = stroke_mask(lines, shape, 2 * RIM_HALF_WIDTH)
     inner_edge = stroke_mask(lines, shape, 2 * RIM_HALF_WIDTH + 3.0)
     solid = np.maximum(rims, floor)
     outlined = np.maximum(stroke_mask(lines, shape, 2 * (RIM_HALF_WIDTH + OUTLINE_WIDTH)),
-                          smoothstep(0.02, 0.2, blur(floor_px.astype(np.float32), OUTLINE_WIDTH)))
+                          smoothstep(0.02, 0.2, blur_mask(floor_px.astype(np.float32), OUTLINE_WIDTH)))
     open_floor = floor * (1 - rims)
     inner_line = np.clip(inner_edge - rims, 0, 1) * floor
 
     # Height: raised rounded rims and a hollow floor; lit from the top left.
-    height_map = blur(rims, 3.5) * 1.0 - blur(open_floor, 6.0) * 0.6
+    height_map = smooth_field(rims, 3.5) * 1.0 - smooth_field(open_floor, 6.0) * 0.6
     gy, gx = np.gradient(height_map)
-    normal = np.stack([-gx * 7.0, -gy * 7.0, np.ones_like(gx)], axis=2)
+    normal = np.stack([-gx * 7.0, -gy * 7.0, np.ones_like(gx)], axis=2).astype(np.float32)
     normal /= np.linalg.norm(normal, axis=2, keepdims=True)
     lambert = np.clip(normal @ LIGHT, 0, 1)
     half_vector = LIGHT + np.array([0, 0, 1.0])
