@@ -10,7 +10,7 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 from formats import dds, wid
-from lib.style import GRASS, SKY, STRAW, TEXT_BOARD
+from lib.style import GRASS, SKY
 from tools.manifest import read_manifest
 from tools.text_preview import Font, print_text
 
@@ -121,32 +121,43 @@ def _particles(sheet: Sheet, game_dir: Path):
             sheet.add(picture, label, backdrop=DARK)
 
 
-def font_samples(font: Font, width: int = 800) -> Image.Image:
-    """Texts of the game's screens at their scales and colours on the grounds they are printed on."""
-    height = width * 3 // 8
-    screen = np.zeros((height, width, 3), np.float32)
-    screen[:, : width // 2] = TEXT_BOARD
-    screen[:, width // 2 :] = GRASS
-    screen[height // 2 :, width // 2 :] = STRAW
-    screen[height // 2 :, : width // 2] = SKY
-    # The strip is the top half of the field: y from 12 down to 0.
+def _scene(game_dir: Path, ground: str, fallback, sprites) -> np.ndarray:
+    """An 800 x 600 field: the ground picture, then (file, x, y, scale x, scale y) sprites."""
+    screen = np.empty((600, 800, 3), np.float32)
+    screen[:] = fallback
+    for name, x, y, sx, sy in [(ground, 0, 0, 20, 15)] + sprites:
+        path = game_dir / name
+        if not path.is_file():
+            continue
+        w, h = round(SCREEN_PX_PER_SCALE * sx), round(SCREEN_PX_PER_SCALE * sy)
+        with Image.open(path) as picture:
+            rgba = np.asarray(picture.convert("RGBA").resize((w, h), Image.LANCZOS), np.float32) / 255
+        left, top = round((x + 16) * 25 - w / 2), round((12 - y) * 25 - h / 2)
+        region = screen[top : top + h, left : left + w]
+        alpha = rgba[: region.shape[0], : region.shape[1], 3:4]
+        region[:] = rgba[: region.shape[0], : region.shape[1], :3] * alpha + region * (1 - alpha)
+    return screen
+
+
+def font_scenes(game_dir: Path, font: Font) -> list:
+    """Two screens with the game's texts at their places, scales and colours, in a window."""
     yellow, white, black = (1, 1, 0, 1), (1, 1, 1, 1), (0, 0, 0, 1)
-    for i, (name, score) in enumerate([("Henrietta", 5230), ("Zoë Åström", 1200), ("Bob", 800)]):
-        print_text(screen, font, ("%10s %6d" % (name, score)).encode("cp1252"), -15.5, 11.3 - 0.98 * i,
-                   (0.5, 0.5), 0.1, yellow)
-    # An options row: label, marker line, the two values and their slash, 10 units left of the screen.
-    print_text(screen, font, b"Sound", -15.7, 8.2, (0.5, 0.5), 0.1, black)
-    print_text(screen, font, b"_" * 20, -15.7, 8.2, (0.5, 0.5), 0.1, black)
-    print_text(screen, font, b"on", -10.2, 8.2, (0.5, 0.5), 0.1, white)
-    print_text(screen, font, b"/", -7.2, 8.2, (0.5, 0.5), 0.1, black)
-    print_text(screen, font, b"off", -5.7, 8.2, (0.5, 0.5), 0.1, black)
-    print_text(screen, font, b"Your name:", -15, 5.8, (0.4, 0.4), 0.1, black)
-    print_text(screen, font, "Åsa Öberg".encode("cp1252"), -15, 4.8, (0.4, 0.4), 0.1, white)
-    print_text(screen, font, b"_" * 17, -15.7, 4.8, (0.6, 0.6), 0.1, black)
-    print_text(screen, font, b"Level 7", 1, 10.5, (1, 1), 0.1, white)
-    print_text(screen, font, b"123456", 11, 10.5, (0.32, 0.5), 0.05, yellow)
-    print_text(screen, font, b"PAUSE", 8, 6, (2, 2), 1, white, centred=True)
-    return Image.fromarray((np.clip(screen, 0, 1) * 255).astype(np.uint8), "RGB").convert("RGBA")
+    table = _scene(game_dir, "data/background.jpg", SKY, [("data/Records.png", 0, 0, 12, 12)])
+    scores = [("Henrietta", 9120), ("Zoë Åström", 5230), ("Bob", 800)] + [("Coopward", 1000 - 100 * i) for i in range(3, 10)]
+    for i, (name, score) in enumerate(scores, 1):
+        line = ("%10s %6d" % (name, score)).encode("cp1252")
+        print_text(table, font, line, -5.5, 6.5 - 0.98 * i, (0.5, 0.5), 0.1, yellow)
+    print_text(table, font, b"Back", -6, -5.5, (0.4, 0.4), 0.1, white)
+    print_text(table, font, b"Clear the table", -5, -6.5, (0.4, 0.4), 0.1, black)
+    print_text(table, font, b"Best scores on the web", -4, -7.5, (0.4, 0.33), 0.1, black)
+
+    play = _scene(game_dir, "data/gameground.jpg", GRASS, [("data/panel.png", 13.9, 0, 2.6, 15),
+                                                            ("data/pipe_vert.png", -2, 0, 12, 11)])
+    print_text(play, font, b"Level 7", -4, 0, (1, 1), 0.1, white)
+    for text, x, y in ((b"7", 14.5, 9), (b"123456", 14.8, 4)):  # the panel's compact digits
+        print_text(play, font, text, x - 0.2 * len(text), y, (0.32, 0.5), 0.05, yellow, centred=True)
+    print_text(play, font, b"PAUSE", 0, -7, (2, 2), 1, white, centred=True)
+    return [Image.fromarray((np.clip(s, 0, 1) * 255).astype(np.uint8), "RGB").convert("RGBA") for s in (table, play)]
 
 
 def _font(sheet: Sheet, game_dir: Path):
@@ -158,7 +169,8 @@ def _font(sheet: Sheet, game_dir: Path):
     # The rows of printable codes (0x20..0xFF), at a quarter of the atlas's size.
     printable = atlas.crop((0, 2 * metrics.cell_height, atlas.width, atlas.height))
     sheet.add(printable.resize((printable.width // 4, printable.height // 4), Image.LANCZOS), "_font atlas, 1/4 size")
-    sheet.add(font_samples(Font(metrics, atlas)), "font as the engine draws it in a window")
+    for scene, label in zip(font_scenes(game_dir, Font(metrics, atlas)), ("high scores", "play field")):
+        sheet.add(scene, f"font on the {label}, drawn as the engine draws it in a window")
 
 
 def write_contact_sheet(game_dir: Path, out_png: Path) -> None:
