@@ -6,8 +6,13 @@
 
 namespace {
 constexpr int LargestPool = 10000;
-constexpr float LargestSpin = 90;  // degrees per second
+constexpr float LargestSpin = 90;         // degrees per second, for round particles
+constexpr float LargestFlatTurn = 12;     // degrees either way, for flat ones (puffs, dust)
+constexpr float LargestFlatSpin = 20;     // degrees per second, for flat ones
+constexpr float RoundAspect = 0.9f;       // height / width (or the other way) counted as round
 }  // namespace
+
+float ParticleWorldSize(float scale) { return scale > 0 ? 0.9f * std::pow(scale, 0.7f) : 0.0f; }
 
 int TParticleWorld::CreateSystem(std::shared_ptr<TPicture> picture, int count) {
     TParticleSystem system;
@@ -61,10 +66,14 @@ void TParticleWorld::Emit(int emitterHandle, int count, double now) {
         particle.y = emitter->y;
         particle.vx = Random(emitter->fromVx, emitter->toVx);
         particle.vy = Random(emitter->fromVy, emitter->toVy);
-        particle.width = (emitter->fromWidth + (emitter->toWidth - emitter->fromWidth) * size) * ParticleWorldSize;
-        particle.height = (emitter->fromHeight + (emitter->toHeight - emitter->fromHeight) * size) * ParticleWorldSize;
-        particle.degrees = Random(0, 360);
-        particle.spin = Random(-LargestSpin, LargestSpin);
+        particle.width = ParticleWorldSize(emitter->fromWidth + (emitter->toWidth - emitter->fromWidth) * size);
+        particle.height = ParticleWorldSize(emitter->fromHeight + (emitter->toHeight - emitter->fromHeight) * size);
+        // A round particle may face any way; a flat one (a puff, a cloud of dust) stays about
+        // level, or it would show as a slanted streak.
+        const float aspect = std::min(particle.width, particle.height) / std::max(particle.width, particle.height);
+        const bool round = aspect >= RoundAspect;
+        particle.degrees = round ? Random(0, 360) : Random(-LargestFlatTurn, LargestFlatTurn);
+        particle.spin = round ? Random(-LargestSpin, LargestSpin) : Random(-LargestFlatSpin, LargestFlatSpin);
     }
 }
 

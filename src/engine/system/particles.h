@@ -10,9 +10,11 @@
 #include "engine/system/handle_table.h"
 #include "engine/system/texture_cache.h"
 
-// Particle sizes are the emitter's scales in world units times this. At 1 the gun's sparks
-// (0.5) are 12 pixels, its puffs (6 x 3) 150 x 75 and the hatching dust (2 x 1) 50 x 25.
-inline constexpr float ParticleWorldSize = 0.5f;
+// A particle's size in world units for an emitter's scale: 0.9 * scale^0.7. Taken as world
+// units unchanged, the game's scales would make its sparks (0.5) 12 pixels across and its
+// smoke puffs (6 x 3) 150 x 75, larger than the gun; no single factor suits both. The curve
+// gives sparks of 14 pixels, puffs of 80 x 49 and hatching dust (2 x 1) of 37 x 22.
+float ParticleWorldSize(float scale);
 
 struct TParticle {
     float x = 0, y = 0;    // world units

@@ -61,7 +61,7 @@ TEST(Particles, EachParticleLivesItsLifetimeAndMovesWithinTheEmittersRange) {
         if (!particle.alive) continue;
         EXPECT_LE(std::fabs(particle.x + 13), 3.2f * 0.5f);
         EXPECT_LE(std::fabs(particle.y + 7), 2.4f * 0.5f);
-        EXPECT_FLOAT_EQ(particle.width, 0.5f * ParticleWorldSize);
+        EXPECT_FLOAT_EQ(particle.width, ParticleWorldSize(0.5f));
     }
     gun.world.Step(0.02f);
     EXPECT_EQ(Alive(system), 0);

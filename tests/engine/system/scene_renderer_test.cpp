@@ -153,7 +153,7 @@ TEST_F(SceneRenderer, ParticlesAreTintedWithTheirSystemsColour) {
     TEmitter& e = *particles.FindEmitter(emitter);
     e.x = 3;
     e.y = -3;
-    e.fromWidth = e.toWidth = e.fromHeight = e.toHeight = 2 / ParticleWorldSize;
+    e.fromWidth = e.toWidth = e.fromHeight = e.toHeight = 3;  // about 1.9 world units
     particles.Emit(emitter, 1, 0);
     particles.Step(0.1f);  // a fifth of its life: fully faded in, hardly faded out
     Draw();
