@@ -34,7 +34,8 @@ void TByteWriter::Ext80(long double value) {
         mantissa = 0x8000000000000000ull;
     } else if (magnitude != 0) {
         int power = 0;
-        long double fraction = std::frexp(magnitude, &power);  // magnitude = fraction * 2^power, fraction in [0.5, 1)
+        long double fraction =
+            std::frexp(magnitude, &power);  // magnitude = fraction * 2^power, fraction in [0.5, 1)
         int biased = power - 1 + 16383;
         if (biased <= 0) {  // too small for a normal extended value: store as a denormal
             fraction = std::ldexp(fraction, biased - 1);

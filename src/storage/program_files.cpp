@@ -19,12 +19,13 @@ std::string Shown(const char* name) {
 }
 
 std::string DamagedMessage(const char* name, const char* fallback) {
-    return "The file " + Shown(name) + " was damaged. It has been kept as " + Shown(name) + ".bad and " + fallback +
-           ".";
+    return "The file " + Shown(name) + " was damaged. It has been kept as " + Shown(name) + ".bad and " +
+           fallback + ".";
 }
 
 void WriteDefaults(bool written, const std::string& error, const char* name, TStartupLoad& load) {
-    if (!written) load.problems.push_back("The file " + Shown(name) + " could not be written: " + error + ".");
+    if (!written)
+        load.problems.push_back("The file " + Shown(name) + " could not be written: " + error + ".");
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ TStartupLoad LoadStartupFiles(TSettings& settings, TRecords& records, TBossRecor
     if (read == TRecordRead::Good) {
         settings = DecodeSettings(bytes);
     } else {
-        if (read == TRecordRead::Damaged) load.problems.push_back(DamagedMessage(SettingsName, "the default settings are used"));
+        if (read == TRecordRead::Damaged)
+            load.problems.push_back(DamagedMessage(SettingsName, "the default settings are used"));
         settings = TSettings();
         WriteDefaults(WriteSettingsFile(settings, error), error, SettingsName, load);
     }

@@ -146,7 +146,7 @@ TEST_F(FrameLoop, PlayUpdatesTheBeltTheGameAndTheGunEachFrame) {
     PointAt(0, 4);
     RunFor(0.5);
     EXPECT_NEAR(static_cast<double>(Game->Gun->Aim), 0.2114, 1e-3);
-    EXPECT_GE(Game->Hens[1] != nullptr, true);
+    EXPECT_TRUE(Game->Hens[1]);
     // A click fires the loaded egg.
     fake->ClickMouse();
     RunFrame();

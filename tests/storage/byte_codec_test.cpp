@@ -15,8 +15,8 @@ TEST(ByteCodec, WritesEachWidthLittleEndian) {
     writer.F64(1.0);
     writer.ShortString("abc", 4);
     writer.Zeros(2);
-    const TBytes expected = {0xAB, 0x01, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0,
-                             0,    0,    0xF0, 0x3F, 3,    'a',  'b',  'c',  0,    0,    0};
+    const TBytes expected = {0xAB, 0x01, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0, 0,
+                             0,    0,    0,    0,    0xF0, 0x3F, 3,    'a',  'b',  'c',  0,    0,    0};
     EXPECT_EQ(writer.Bytes(), expected);
 
     TByteReader reader(writer.Bytes());

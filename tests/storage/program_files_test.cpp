@@ -15,8 +15,8 @@ class ProgramFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("coopward-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("coopward-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "data");
         SetGameDirectory(folder.string());
@@ -68,7 +68,7 @@ TEST_F(ProgramFiles, ReadsHandMadeFilesByteForByte) {
     // Full screen, sound off, music on, text "Hi", boss key F5 (63) with Shift and Ctrl.
     Write("settings.dat", {0, 0, 7, 2, 'H', 'i', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x', 63, 0, 1, 0, 1, 9});
     TBytes table = DefaultRecordsBytes();
-    table[0] = 3, table[1] = 'B', table[2] = 'e', table[3] = 'a';  // entry 1 "Bea"
+    table[0] = 3, table[1] = 'B', table[2] = 'e', table[3] = 'a';      // entry 1 "Bea"
     table[12] = 0x39, table[13] = 0x30, table[14] = 0, table[15] = 0;  // 12345
     Write("records.dat", table);
     Write("boss.dat", {1, 12, 0, 0, 1, 0});
@@ -92,7 +92,7 @@ TEST_F(ProgramFiles, ReadsHandMadeFilesByteForByte) {
     EXPECT_EQ(boss.SavedState, 12);
     EXPECT_FALSE(boss.SavedMenuScene);
     EXPECT_TRUE(boss.OpenMoreGames);
-    EXPECT_FALSE(Exists("boss.dat"));  // one-shot: the next start is a normal one
+    EXPECT_FALSE(Exists("boss.dat"));       // one-shot: the next start is a normal one
     EXPECT_EQ(Read("settings.dat")[2], 7);  // reading does not rewrite
 }
 
@@ -104,7 +104,8 @@ TEST_F(ProgramFiles, WritersProduceTheRecordsBytes) {
     changed.BossAlt = true;
     std::string error;
     ASSERT_TRUE(WriteSettingsFile(changed, error));
-    const TBytes expected = {0, 1, 1, 10, '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', 0x34, 0x12, 0, 1, 0, 0};
+    const TBytes expected = {0,   1,   1,   10,  '0',  '1',  '2', '3', '4', '5',
+                             '6', '7', '8', '9', 0x34, 0x12, 0,   1,   0,   0};
     EXPECT_EQ(Read("settings.dat"), expected);
 
     TBossRecord record;

@@ -69,7 +69,9 @@ int iSoundCreate(const char* file, int) {
     F().sounds.emplace_back(file);
     return static_cast<int>(F().sounds.size());
 }
-void iSoundPlayNow(int sound, int flags) { F().soundEvents.push_back({sound, FakeSoundCall::PlayNow, flags}); }
+void iSoundPlayNow(int sound, int flags) {
+    F().soundEvents.push_back({sound, FakeSoundCall::PlayNow, flags});
+}
 void iSoundPlay(int sound, int loops) { F().soundEvents.push_back({sound, FakeSoundCall::Play, loops}); }
 void iSoundStop(int sound, int flags) { F().soundEvents.push_back({sound, FakeSoundCall::Stop, flags}); }
 
@@ -81,8 +83,8 @@ void iPrintColorSet(float r, float g, float b, float a) {
     float* c = F().printColor;
     c[0] = r, c[1] = g, c[2] = b, c[3] = a;
 }
-void AddPrint(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font, bool centered,
-              int mode) {
+void AddPrint(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font,
+              bool centered, int mode) {
     FakePrint print;
     print.text = text;
     print.location = *location;
@@ -97,7 +99,8 @@ void AddPrint(const char* text, const TVec2* location, const TVec2* scale, float
 void iPrint(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font) {
     AddPrint(text, location, scale, spacing, font, false, 0);
 }
-void iPrintCentered(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font, int mode) {
+void iPrintCentered(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font,
+                    int mode) {
     AddPrint(text, location, scale, spacing, font, true, mode);
 }
 void iPrintsHide() {
@@ -276,8 +279,9 @@ std::vector<int> FakeEngine::ShownSpritesWith(const std::string& file) const {
 }
 
 int FakeEngine::CountSoundCalls(int sound, FakeSoundCall call) const {
-    return static_cast<int>(std::count_if(soundEvents.begin(), soundEvents.end(),
-                                          [&](const FakeSoundEvent& e) { return e.sound == sound && e.call == call; }));
+    return static_cast<int>(
+        std::count_if(soundEvents.begin(), soundEvents.end(),
+                      [&](const FakeSoundEvent& e) { return e.sound == sound && e.call == call; }));
 }
 
 const FakePrint* FakeEngine::FindPrint(const std::string& text) const {

@@ -89,12 +89,12 @@ public:
     void EndFrame();
 
     // What the game did.
-    std::vector<FakeSprite> sprites;            // handle h is sprites[h - 1]
-    std::vector<std::string> textures;          // texture t is textures[t - 1]; "" after destroy
-    std::vector<std::string> sounds;            // sound s is sounds[s - 1]
+    std::vector<FakeSprite> sprites;    // handle h is sprites[h - 1]
+    std::vector<std::string> textures;  // texture t is textures[t - 1]; "" after destroy
+    std::vector<std::string> sounds;    // sound s is sounds[s - 1]
     std::vector<FakeSoundEvent> soundEvents;
-    std::vector<FakePrint> prints;              // printed since the frame began (or iPrintsHide)
-    std::vector<FakePrint> lastPrints;          // what the last ended frame drew
+    std::vector<FakePrint> prints;      // printed since the frame began (or iPrintsHide)
+    std::vector<FakePrint> lastPrints;  // what the last ended frame drew
     std::vector<FakeParticles> particles;
     std::vector<FakeEmitter> emitters;
     std::vector<FakeSong> songs;
