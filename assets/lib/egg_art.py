@@ -39,7 +39,7 @@ LOOKS = {
     "mult": ((1.0, 1.0, 1.0), None),
     "bomb": ((0.2, 0.2, 0.25), (0.62, 0.64, 0.7)),
     "50": ((1.0, 0.76, 0.15), (1.0, 0.97, 0.7)),
-    "stop": ((0.62, 0.86, 1.0), (1.0, 1.0, 1.0)),
+    "stop": ((0.45, 0.76, 0.98), (0.9, 0.97, 1.0)),
     "gun": ((0.95, 0.32, 0.12), (1.0, 0.85, 0.3)),
     "back": ((0.25, 0.78, 0.66), (0.9, 1.0, 0.95)),
 }
@@ -224,13 +224,13 @@ def waves(q, aa):
 
 def frost(q, aa):
     rho = np.min(np.arccos(np.clip(q @ SPOTS_12.T, -1, 1)), axis=1)
-    return _soft(rho - 0.13, aa) * 0.85
+    return _soft(rho - 0.3, aa) * 0.9
 
 
 def sparkles(q, aa):
     def sparkle(rho, x, y, aa_):
         phi = np.arctan2(y, x)
-        return _soft(rho - 0.2 * _star_radius(phi, 4, 0.3), aa_)
+        return _soft(rho - 0.42 * _star_radius(phi, 4, 0.34), aa_)
     return _spot_shapes(q, SPOTS_12, sparkle, aa)
 
 

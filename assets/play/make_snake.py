@@ -29,7 +29,7 @@ MOUTH_INSIDE = (0.55, 0.08, 0.12)
 TONGUE = (0.92, 0.22, 0.35)
 EYE = (1.0, 0.86, 0.2)
 WIDTH = 44
-HINGE = (172, 108)
+HINGE = (160, 106)
 HEAD = 1.25                     # the head's drawing is scaled up about the hinge
 
 

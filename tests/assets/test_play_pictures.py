@@ -1,0 +1,169 @@
+"""The play field's pictures have the sizes, anchors and animation the game relies on.
+
+Builds every play picture once, then checks what would look wrong in the game if it slipped:
+picture sizes against the manifest, where the egg stands in its picture and that it rolls,
+where the broken shell lies, the cursors' hot spots, the snake's open mouth, the cannon's
+direction, the wheel's centre, and the panel's dark number plates and bare foot.
+Run with /usr/bin/python3 (needs Debian's numpy, PIL and cairo).
+"""
+import importlib
+import math
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy as np
+from PIL import Image
+
+ASSETS = Path(__file__).resolve().parents[2] / "assets"
+sys.path.insert(0, str(ASSETS))
+
+from tools.manifest import owners, read_manifest  # noqa: E402
+
+COLOURS = ["red", "green", "blue", "darkblue", "yellow", "pink", "purple", "orange", "mult"]
+BONUSES = ["bomb", "50", "stop", "gun", "back"]
+# Pictures of the play field that the manifest leaves to "play or menu": made here.
+SHARED = {"data/logo.png", "data/gameover.png", "data/cursor.png", "data/curshoot.png"}
+OPAQUE = 0.6          # alpha above the soft drop shadows
+
+
+def generators():
+    return sorted(p.stem for p in (ASSETS / "play").glob("make_*.py"))
+
+
+class PlayPictures(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.out = Path(cls.tmp.name)
+        for name in generators():
+            importlib.import_module("play." + name).build(cls.out)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def load(self, name):
+        with Image.open(self.out / name) as picture:
+            return np.asarray(picture.convert("RGBA"), np.float32) / 255.0
+
+    def opaque(self, name):
+        return self.load(name)[:, :, 3] > OPAQUE
+
+    def test_every_picture_is_made_at_its_manifest_size(self):
+        entries = read_manifest()
+        ours = {e.path: e for e in entries if owners(e.path) == ("play",) or e.path in SHARED}
+        made = {p.relative_to(self.out).as_posix() for p in self.out.rglob("*") if p.is_file()}
+        self.assertEqual(set(ours) - made, set(), "pictures not made")
+        self.assertEqual(made - set(ours), set(), "pictures made that the manifest does not list")
+        for path, entry in sorted(ours.items()):
+            with self.subTest(path=path):
+                with Image.open(self.out / path) as picture:
+                    size = picture.size
+                self.assertEqual(size, (round(80 * entry.scale_x), round(80 * entry.scale_y)))
+
+    def test_egg_stands_right_of_and_below_the_sprite_point(self):
+        # The egg's 0.7 x 0.7 rectangle lies right of and below the sprite's centre: the egg is
+        # centred at (57.5, 57.5), about 42 px tall and 32 px wide (outline included: +3).
+        for look in COLOURS + BONUSES:
+            for frame in range(1, 11):
+                with self.subTest(look=look, frame=frame):
+                    ys, xs = np.nonzero(self.opaque(f"data/eggs/{look}/{frame}.png"))
+                    self.assertAlmostEqual((xs.min() + xs.max() + 1) / 2, 57.5, delta=1.5)
+                    self.assertAlmostEqual(xs.max() + 1 - xs.min(), 35, delta=4)
+                    if frame <= 8 and look != "bomb":   # the bomb's fuse and the lifted cap rise higher
+                        self.assertAlmostEqual((ys.min() + ys.max() + 1) / 2, 57.5, delta=1.5)
+                        self.assertAlmostEqual(ys.max() + 1 - ys.min(), 45, delta=4)
+                    self.assertGreaterEqual(ys.max(), 76, "the egg's foot is not at the grid line")
+
+    def test_eggs_roll_without_moving(self):
+        for look in COLOURS + BONUSES:
+            with self.subTest(look=look):
+                frames = [self.load(f"data/eggs/{look}/{i}.png") for i in range(1, 9)]
+                body = frames[0][40:, :, 3] > OPAQUE         # below the bomb's flickering fuse
+                for i in range(8):
+                    current, following = frames[i], frames[(i + 1) % 8]
+                    np.testing.assert_allclose(current[40:, :, 3], following[40:, :, 3], atol=0.02)
+                    change = np.abs(current[40:, :, :3] - following[40:, :, :3]).sum(axis=2)[body]
+                    self.assertGreater(change.mean(), 0.03, f"pictures {i + 1} and {(i + 1) % 8 + 1} look the same")
+
+    def test_colours_differ_without_colour(self):
+        # Players who cannot tell the hues apart tell the patterns apart: in grey, every pair of
+        # the nine eggs must still look clearly different.
+        grey = {}
+        for look in COLOURS:
+            rgba = self.load(f"data/eggs/{look}/1.png")
+            grey[look] = (rgba[:, :, :3] @ np.array([0.299, 0.587, 0.114])) * (rgba[:, :, 3] > OPAQUE)
+        area = (grey["red"] > 0).sum()
+        for i, a in enumerate(COLOURS):
+            for b in COLOURS[i + 1:]:
+                with self.subTest(pair=(a, b)):
+                    self.assertGreater(np.abs(grey[a] - grey[b]).sum() / area, 0.035)
+
+    def test_broken_shell_lies_where_the_egg_was(self):
+        for look in COLOURS + BONUSES:
+            with self.subTest(look=look):
+                ys, xs = np.nonzero(self.opaque(f"data/eggs/{look}/11.png"))
+                # at scale (2, 1) the egg's centre is 17.5 px right of and below the middle (80, 40)
+                self.assertAlmostEqual(xs.mean() + 0.5, 97.5, delta=8)
+                self.assertAlmostEqual(ys.mean() + 0.5, 57.5, delta=8)
+
+    def test_cursor_hot_spots_are_the_picture_middle(self):
+        ys, xs = np.nonzero(self.opaque("data/cursor.png"))
+        self.assertGreaterEqual(xs.min(), 38, "the arrow reaches left of its tip")
+        self.assertGreaterEqual(ys.min(), 38, "the arrow reaches above its tip")
+        self.assertTrue(self.opaque("data/cursor.png")[40:43, 40:43].any(), "no tip at the middle")
+        ys, xs = np.nonzero(self.opaque("data/curshoot.png"))
+        self.assertAlmostEqual(xs.mean() + 0.5, 40, delta=1)
+        self.assertAlmostEqual(ys.mean() + 0.5, 40, delta=1)
+
+    def test_snake_opens_its_mouth_at_the_track_exit(self):
+        for frame, is_open in ((1, False), (2, False), (3, False), (4, True), (5, True)):
+            with self.subTest(frame=frame):
+                rgba = self.load(f"data/snake{frame}.png")
+                r, g, b, a = (rgba[:, :, i] for i in range(4))
+                mouth = (a > 0.9) & (r > 0.4) & (g < 0.25) & (b < 0.3)
+                if not is_open:
+                    self.assertLess(mouth.sum(), 150)
+                    continue
+                ys, xs = np.nonzero(mouth)
+                self.assertGreater(len(xs), 1000)
+                # world (7.3, -5.7): 100 px left of and above the middle of the 400 x 400 picture
+                self.assertLess(math.hypot(xs.mean() + 0.5 - 100, ys.mean() + 0.5 - 100), 25)
+
+    def test_cannon_points_up_and_right_at_45_degrees(self):
+        ys, xs = np.nonzero(self.opaque("data/gun.png"))
+        x, y = xs + 0.5 - 120, 120 - (ys + 0.5)
+        far = np.argmax(np.hypot(x, y))
+        self.assertAlmostEqual(math.degrees(math.atan2(y[far], x[far])), 45, delta=10)
+        _, vectors = np.linalg.eigh(np.cov(np.stack([x, y])))
+        axis = math.degrees(math.atan2(vectors[1, 1], vectors[0, 1])) % 180
+        self.assertAlmostEqual(axis, 45, delta=5)
+
+    def test_wheel_turns_about_its_middle(self):
+        ys, xs = np.nonzero(self.opaque("data/gun_wheel.png"))
+        self.assertAlmostEqual(xs.mean() + 0.5, 80, delta=1)
+        self.assertAlmostEqual(ys.mean() + 0.5, 80, delta=1)
+
+    def test_panel_numbers_sit_on_dark_plates_and_the_logo_shows_below(self):
+        panel = self.load("data/panel.png")
+
+        def region(x0, x1, y0, y1):
+            """Panel pixels of a world rectangle (the panel spans x 11.82..15.98, y 12..-12)."""
+            return panel[round((12 - y1) * 50): round((12 - y0) * 50),
+                         round((x0 - 11.82) * 50): round((x1 - 11.82) * 50)]
+
+        # yellow digits, 0.4 wide each: the level ends at x 14.5, the score at 14.8 (six digits)
+        for name, digits in (("level", region(13.7, 14.5, 8.75, 9.25)),
+                             ("score", region(12.4, 14.8, 3.75, 4.25))):
+            with self.subTest(number=name):
+                self.assertTrue((digits[:, :, 3] > 0.98).all())
+                luminance = digits[:, :, :3] @ np.array([0.299, 0.587, 0.114])
+                self.assertLess(luminance.max(), 0.35, "yellow digits would not read here")
+        # the logo at (13.7, -10) is drawn before the panel: the panel must leave it bare
+        self.assertLess(region(12.0, 15.8, -11.4, -8.6)[:, :, 3].max(), 0.05)
+
+
+if __name__ == "__main__":
+    unittest.main()
