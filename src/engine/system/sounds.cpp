@@ -1,6 +1,7 @@
 // Loading and playing sound effects through SDL_mixer.
 #include "engine/system/sounds.h"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/game_path.h"
@@ -16,7 +17,9 @@ bool PlayingOn(int channel, const Mix_Chunk* chunk) { return Mix_Playing(channel
 int TSounds::Create(std::string_view name) {
     TSound sound;
     const std::string path = ResolveGamePath(name);
-    if (AudioOpen()) {
+    if (!std::filesystem::is_regular_file(path)) {
+        ReportUnreadableFile("sound", path, "no such file");
+    } else if (AudioOpen()) {
         sound.chunk.reset(Mix_LoadWAV(path.c_str()));
         if (!sound.chunk) ReportUnreadableFile("sound", path, Mix_GetError());
     }
