@@ -1,10 +1,9 @@
-"""The play field's pictures have the sizes, anchors and animation the game relies on.
+"""The play field's pictures have the anchors and animation the game relies on: where the egg
+stands in its picture and that it rolls, where the broken shell lies, the cursors' hot spots,
+the snake's open mouth, the cannon's direction, the wheel's centre, and the panel's dark
+number plates and bare foot. (Sizes of every listed picture are the manifest test's.)
 
-Builds every play picture once, then checks what would look wrong in the game if it slipped:
-picture sizes against the manifest, where the egg stands in its picture and that it rolls,
-where the broken shell lies, the cursors' hot spots, the snake's open mouth, the cannon's
-direction, the wheel's centre, and the panel's dark number plates and bare foot.
-Run with /usr/bin/python3 (needs Debian's numpy, PIL and cairo).
+    /usr/bin/python3 tests/assets/test_play_pictures.py [GAME_FOLDER]
 """
 import importlib
 import math
@@ -16,15 +15,14 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
+# The built game folder, given by the test runner; without it the pictures are built here.
+GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 sys.path.insert(0, str(ASSETS))
-
-from tools.manifest import owners, read_manifest  # noqa: E402
+sys.dont_write_bytecode = True
 
 COLOURS = ["red", "green", "blue", "darkblue", "yellow", "pink", "purple", "orange", "mult"]
 BONUSES = ["bomb", "50", "stop", "gun", "back"]
-# Pictures of the play field that the manifest leaves to "play or menu": made here.
-SHARED = {"data/logo.png", "data/gameover.png", "data/cursor.png", "data/curshoot.png"}
 OPAQUE = 0.6          # alpha above the soft drop shadows
 
 
@@ -36,9 +34,11 @@ class PlayPictures(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory()
-        cls.out = Path(cls.tmp.name)
-        for name in generators():
-            importlib.import_module("play." + name).build(cls.out)
+        cls.out = GAME_DIR
+        if cls.out is None:
+            cls.out = Path(cls.tmp.name)
+            for name in generators():
+                importlib.import_module("play." + name).build(cls.out)
 
     @classmethod
     def tearDownClass(cls):
@@ -50,18 +50,6 @@ class PlayPictures(unittest.TestCase):
 
     def opaque(self, name):
         return self.load(name)[:, :, 3] > OPAQUE
-
-    def test_every_picture_is_made_at_its_manifest_size(self):
-        entries = read_manifest()
-        ours = {e.path: e for e in entries if owners(e.path) == ("play",) or e.path in SHARED}
-        made = {p.relative_to(self.out).as_posix() for p in self.out.rglob("*") if p.is_file()}
-        self.assertEqual(set(ours) - made, set(), "pictures not made")
-        self.assertEqual(made - set(ours), set(), "pictures made that the manifest does not list")
-        for path, entry in sorted(ours.items()):
-            with self.subTest(path=path):
-                with Image.open(self.out / path) as picture:
-                    size = picture.size
-                self.assertEqual(size, (round(80 * entry.scale_x), round(80 * entry.scale_y)))
 
     def test_egg_stands_right_of_and_below_the_sprite_point(self):
         # The egg's 0.7 x 0.7 rectangle lies right of and below the sprite's centre: the egg is
