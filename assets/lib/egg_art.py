@@ -11,7 +11,7 @@ import math
 
 import numpy as np
 
-from lib.cartoon import array_to_surface, lighten, mix, warm_dark
+from lib.cartoon import array_to_surface
 from lib.style import EGG_COLOURS, HIGHLIGHT, OUTLINE, OUTLINE_WIDTH
 
 ROLL_STEPS = 8                       # pictures 1..8 make one full turn
@@ -358,7 +358,3 @@ def body_colour(look):
 def pattern_colour(look):
     return LOOKS[look][1]
 
-
-__all__ = ["COLOUR_LOOKS", "BONUS_LOOKS", "LOOKS", "RAINBOW", "egg_body", "paint_body",
-           "outline_egg", "egg_path", "outline_points", "egg_colour", "lighten", "mix",
-           "warm_dark"]

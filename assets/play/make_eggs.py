@@ -16,7 +16,7 @@ if __name__ == "__main__":
 import cairo
 
 from lib import egg_art
-from lib.cartoon import (array_to_surface, canvas, drop_shadow, ellipse_path, lighten,
+from lib.cartoon import (canvas, drop_shadow, ellipse_path, lighten,
                          surface_to_array, to_uint8, warm_dark)
 from lib.lettering import draw_text
 from lib.save import save_png

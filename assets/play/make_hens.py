@@ -14,7 +14,7 @@ if __name__ == "__main__":
 import cairo
 
 from lib import egg_art
-from lib.cartoon import (canvas, darken, drop_shadow, ellipse_path, lighten, lit_gradient,
+from lib.cartoon import (canvas, drop_shadow, ellipse_path, lit_gradient,
                          shine, smooth_closed_path, surface_to_array, to_uint8, warm_dark)
 from lib.save import save_png
 from lib.style import OUTLINE, OUTLINE_WIDTH
@@ -110,16 +110,13 @@ def head(ctx):
     ctx.set_source(lit_gradient(COMB, 28, 56, 38, 72))
     ctx.fill_preserve()
     outline(ctx, 2.4)
-    # eye with a glint, and a cheerful brow
+    # eye with a glint, and a rosy cheek
     ctx.arc(42, 45, 4.6, 0, 2 * math.pi)
     ctx.set_source_rgb(*OUTLINE)
     ctx.fill()
     ctx.arc(40.6, 43.4, 1.7, 0, 2 * math.pi)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
-    ctx.arc(45, 52, 4.5, 0.4, 1.9)
-    ctx.set_source_rgba(*COMB, 0.0)
-    ctx.new_path()
     ellipse_path(ctx, 50, 54, 4.5, 3)
     ctx.set_source_rgba(1.0, 0.55, 0.55, 0.55)
     ctx.fill()

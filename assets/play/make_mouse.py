@@ -13,8 +13,6 @@ from pathlib import Path
 if __name__ == "__main__":
     sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
-import cairo
-
 from lib.cartoon import (canvas, drop_shadow, ellipse_path, lighten, linear_lit, lit_gradient,
                          rounded_rect_path, shine, smooth_closed_path, smooth_open_path,
                          surface_to_array, to_uint8, warm_dark)
