@@ -78,7 +78,8 @@ def priority(job: Job, jobs: list, seconds: dict) -> float:
     own = seconds.get(job.module, DEFAULT_SECONDS)
     if job.stage is None:
         return own
-    later = sum(seconds.get(j.module, DEFAULT_SECONDS) for j in jobs if j.stage is not None and j.stage > job.stage)
+    waiting_for_it = [j for j in jobs if j.stage is not None and j.stage > job.stage]
+    later = sum(seconds.get(j.module, DEFAULT_SECONDS) for j in waiting_for_it)
     return own + later
 
 
@@ -123,11 +124,14 @@ def check_manifest(out_dir: Path, areas_present: set, since: float) -> bool:
     for path, areas in missing_required:
         by_areas.setdefault(" or ".join(areas), []).append(path)
     for areas, paths in sorted(by_areas.items()):
-        shown = ", ".join(paths[:SHOWN_MISSING]) + (f" and {len(paths) - SHOWN_MISSING} more" if len(paths) > SHOWN_MISSING else "")
+        shown = ", ".join(paths[:SHOWN_MISSING])
+        if len(paths) > SHOWN_MISSING:
+            shown += f" and {len(paths) - SHOWN_MISSING} more"
         print(f"error: {len(paths)} files of {areas} are missing: {shown}", file=sys.stderr)
     if missing_later:
         waiting = sorted({"/".join(areas) for _, areas in missing_later})
-        print(f"warning: {len(missing_later)} files not made yet, their areas are not written: {', '.join(waiting)}")
+        print(f"warning: {len(missing_later)} files not made yet, their areas are not written: "
+              + ", ".join(waiting))
     for folder in ("data", "sound", "wdata"):
         for path in sorted((out_dir / folder).rglob("*")):
             relative = path.relative_to(out_dir).as_posix()
@@ -149,7 +153,7 @@ def main(argv=None) -> int:
     parser.add_argument("--sheet", type=Path, help="where to write the contact sheet (PNG)")
     parser.add_argument("--only", help="comma-separated areas to run (default: all)")
     parser.add_argument("--jobs", type=int, default=min(2, os.cpu_count() or 1))
-    parser.add_argument("--timings", type=Path, help="file that remembers each generator's time, for ordering")
+    parser.add_argument("--timings", type=Path, help="file remembering each generator's time, for ordering")
     args = parser.parse_args(argv)
 
     start = time.time()
@@ -166,7 +170,8 @@ def main(argv=None) -> int:
 
     timings, failures = run_all(jobs, out_dir, max(1, args.jobs), load_timings(args.timings))
     if args.timings:
-        args.timings.write_text(json.dumps({**load_timings(args.timings), **timings}, indent=1, sort_keys=True))
+        remembered = {**load_timings(args.timings), **timings}
+        args.timings.write_text(json.dumps(remembered, indent=1, sort_keys=True))
     for module, error in failures:
         print(f"\nerror: generator {module} failed:\n{error}", file=sys.stderr)
     if failures:

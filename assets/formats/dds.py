@@ -20,7 +20,8 @@ RED_MASK, GREEN_MASK, BLUE_MASK, ALPHA_MASK = 0x00FF0000, 0x0000FF00, 0x000000FF
 def header(width: int, height: int) -> bytes:
     """The magic and the 124-byte header of a width x height A8R8G8B8 texture."""
     pixel_format = struct.pack(
-        "<8I", PIXEL_FORMAT_SIZE, DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32, RED_MASK, GREEN_MASK, BLUE_MASK, ALPHA_MASK
+        "<8I", PIXEL_FORMAT_SIZE, DDPF_RGB | DDPF_ALPHAPIXELS, 0, 32,
+        RED_MASK, GREEN_MASK, BLUE_MASK, ALPHA_MASK,
     )
     flags = DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PITCH | DDSD_PIXELFORMAT
     pitch = 4 * width

@@ -94,7 +94,8 @@ class Sheet:
                 draw.line([x, y + height_ - 1, x + width - 1, y], fill=MISSING, width=2)
             else:
                 sheet.alpha_composite(picture, (x, y))
-            draw.text((x, y + height_ + 2), label, font=self.label_font, fill=MISSING if picture is None else INK)
+            ink = MISSING if picture is None else INK
+            draw.text((x, y + height_ + 2), label, font=self.label_font, fill=ink)
         return sheet.convert("RGB")
 
 
@@ -143,7 +144,8 @@ def font_scenes(game_dir: Path, font: Font) -> list:
     """Two screens with the game's texts at their places, scales and colours, in a window."""
     yellow, white, black = (1, 1, 0, 1), (1, 1, 1, 1), (0, 0, 0, 1)
     table = _scene(game_dir, "data/background.jpg", SKY, [("data/Records.png", 0, 0, 12, 12)])
-    scores = [("Henrietta", 9120), ("Zoë Åström", 5230), ("Bob", 800)] + [("Coopward", 1000 - 100 * i) for i in range(3, 10)]
+    scores = [("Henrietta", 9120), ("Zoë Åström", 5230), ("Bob", 800)]
+    scores += [("Coopward", 1000 - 100 * i) for i in range(3, 10)]
     for i, (name, score) in enumerate(scores, 1):
         line = ("%10s %6d" % (name, score)).encode("cp1252")
         print_text(table, font, line, -5.5, 6.5 - 0.98 * i, (0.5, 0.5), 0.1, yellow)
@@ -157,7 +159,8 @@ def font_scenes(game_dir: Path, font: Font) -> list:
     for text, x, y in ((b"7", 14.5, 9), (b"123456", 14.8, 4)):  # the panel's compact digits
         print_text(play, font, text, x - 0.2 * len(text), y, (0.32, 0.5), 0.05, yellow, centred=True)
     print_text(play, font, b"PAUSE", 0, -7, (2, 2), 1, white, centred=True)
-    return [Image.fromarray((np.clip(s, 0, 1) * 255).astype(np.uint8), "RGB").convert("RGBA") for s in (table, play)]
+    as_pictures = [(np.clip(s, 0, 1) * 255).astype(np.uint8) for s in (table, play)]
+    return [Image.fromarray(s, "RGB").convert("RGBA") for s in as_pictures]
 
 
 def _font(sheet: Sheet, game_dir: Path):
@@ -168,7 +171,8 @@ def _font(sheet: Sheet, game_dir: Path):
     metrics, _, atlas = wid.decode(path.read_bytes())
     # The rows of printable codes (0x20..0xFF), at a quarter of the atlas's size.
     printable = atlas.crop((0, 2 * metrics.cell_height, atlas.width, atlas.height))
-    sheet.add(printable.resize((printable.width // 4, printable.height // 4), Image.LANCZOS), "_font atlas, 1/4 size")
+    quarter = printable.resize((printable.width // 4, printable.height // 4), Image.LANCZOS)
+    sheet.add(quarter, "_font atlas, 1/4 size")
     for scene, label in zip(font_scenes(game_dir, Font(metrics, atlas)), ("high scores", "play field")):
         sheet.add(scene, f"font on the {label}, drawn as the engine draws it in a window")
 
@@ -179,7 +183,9 @@ def write_contact_sheet(game_dir: Path, out_png: Path) -> None:
     sheet = Sheet()
     placed = set()
     for title, patterns in SECTIONS:
-        members = [e for e in pictures if e.path not in placed and any(fnmatchcase(e.path, p) for p in patterns)]
+        members = [
+            e for e in pictures if e.path not in placed and any(fnmatchcase(e.path, p) for p in patterns)
+        ]
         if not members:
             continue
         sheet.title(title)

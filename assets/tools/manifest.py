@@ -27,7 +27,8 @@ def read_manifest(path: Path = MANIFEST) -> list:
         fields = line.split(None, 3)
         if len(fields) < 3:
             raise ValueError(f"{path}:{number}: expected a path and two scales")
-        entries.append(Entry(fields[0], float(fields[1]), float(fields[2]), fields[3] if len(fields) > 3 else ""))
+        use = fields[3] if len(fields) > 3 else ""
+        entries.append(Entry(fields[0], float(fields[1]), float(fields[2]), use))
     return entries
 
 

@@ -50,7 +50,8 @@ class DdsWriterTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             path = Path(folder) / "fixture.dds"
             path.write_bytes(encode(picture))
-            raw = subprocess.run([CONVERT, str(path), "-depth", "8", "rgba:-"], check=True, capture_output=True).stdout
+            command = [CONVERT, str(path), "-depth", "8", "rgba:-"]
+            raw = subprocess.run(command, check=True, capture_output=True).stdout
         self.assertEqual(np.frombuffer(raw, np.uint8).reshape(2, 3, 4).tolist(), picture.tolist())
 
     def test_rejects_pictures_without_alpha(self):

@@ -202,7 +202,10 @@ class BuildTest(unittest.TestCase):
         self.assertEqual((out / "help.txt").read_text(), "help shows egg")
 
     def test_a_failing_generator_is_reported_with_its_traceback(self):
-        root = self.make_tree({"formats.make_broken": "def build(out):\n    raise ValueError('no such colour')\n"})
+        root = self.make_tree({"formats.make_broken": """
+            def build(out):
+                raise ValueError('no such colour')
+        """})
         _, (_, failures) = self.run_tree(root)
         self.assertEqual([module for module, _ in failures], ["formats.make_broken"])
         self.assertIn("ValueError: no such colour", failures[0][1])
