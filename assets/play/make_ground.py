@@ -1,4 +1,5 @@
-"""The play field's ground (data/gameground.jpg, 1600 x 1200): a sunny hen yard seen from above.
+"""The play field's ground (data/gameground.jpg, 1600 x 1200): a sunny hen yard seen from above,
+fenced along the top.
 
 A trodden earth yard where the track lies (world x -11.6..7.6, y -8.8..8.8), framed by grass;
 everything the game draws over it (track, conveyor, gun and rooster, snake, mouse, side panel)
@@ -18,9 +19,10 @@ import numpy as np
 from PIL import Image
 
 from lib.cartoon import (array_to_surface, blur, canvas, ellipse_path, lighten, lit_gradient,
-                         smooth_closed_path, surface_to_array, warm_dark)
+                         smooth_closed_path, smoothstep, surface_to_array, warm_dark)
 from lib.save import save_jpeg
 from lib.style import EARTH, GRASS, GRASS_DARK, OUTLINE, STRAW
+from menu.yard import fence
 
 WIDTH, HEIGHT = 1600, 1200
 
@@ -65,6 +67,12 @@ def base_colours(rng, yard_mask):
     # a faint warm light from the top left over the whole field
     ys, xs = np.mgrid[0:HEIGHT, 0:WIDTH].astype(np.float32)
     light = 1.04 - 0.08 * (xs / WIDTH * 0.6 + ys / HEIGHT * 0.4)
+    # trodden darker patches and drier, paler ones in the earth; lusher patches in the grass
+    trodden = smoothstep(0.5, 1.6, noise(rng, 90))[..., None]
+    dry = smoothstep(0.6, 1.7, noise(rng, 70))[..., None]
+    earth = earth * (1 - 0.07 * trodden) + (1 - earth) * 0.08 * dry
+    lush = smoothstep(0.4, 1.5, noise(rng, 80))[..., None]
+    grass = grass * (1 - 0.06 * lush)
     mask = yard_mask[..., None]
     rgb = (grass * (1 - mask) + earth * mask) * light[..., None]
     return np.clip(rgb, 0, 1)
@@ -194,7 +202,10 @@ def ground():
     surface = array_to_surface(picture)
     ctx = cairo.Context(surface)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     details(ctx, pyrng)
+    # the yard's back fence along the top edge, behind the hens on the belt
+    fence(ctx, random.Random(5), 0, WIDTH, 14, 92, spacing=150)
     return surface
 
 

@@ -24,7 +24,7 @@ BARREL = (0.2, 0.42, 0.7)
 GOLD = (0.98, 0.76, 0.22)
 GUN_SIZE = 240
 WHEEL_SIZE = 160
-BREECH, MUZZLE = -52, 88           # along the barrel, px from the pivot
+BREECH, MUZZLE = -50, 96           # along the barrel, px from the pivot
 BORE = 22                          # half width of the barrel at the breech
 
 

@@ -73,29 +73,42 @@ def body(ctx):
     ctx.set_source(lit_gradient(BODY, 58, 150, 180, 266, light=0.3, dark=0.32))
     ctx.fill_preserve()
     outline(ctx)
-    # golden hackles over the shoulders and breast
-    smooth_closed_path(ctx, [(118, 110), (160, 104), (180, 150), (176, 206), (150, 214),
-                             (132, 190), (112, 160)], 0.6)
-    ctx.set_source(lit_gradient(HACKLE, 108, 100, 184, 216, light=0.35, dark=0.3))
+    # the golden hackle: a cape of pointed feathers over the neck and shoulders
+    cape = [(124, 96), (170, 92), (182, 130)]
+    tips = [(184, 160), (172, 182), (160, 166), (148, 188), (136, 166), (122, 184),
+            (112, 158), (104, 146)]
+    ctx.new_path()
+    ctx.move_to(*cape[0])
+    ctx.curve_to(140, 84, 164, 84, *cape[1])
+    ctx.curve_to(182, 104, 188, 120, *cape[2])
+    previous = cape[2]
+    for i, tip in enumerate(tips):
+        notch = ((previous[0] + tip[0]) / 2 + (3 if i % 2 else -3),
+                 (previous[1] + tip[1]) / 2 - 14)
+        ctx.curve_to(previous[0], previous[1] + 10, notch[0], notch[1], *tip)
+        previous = tip
+    ctx.curve_to(104, 132, 112, 108, *cape[0])
+    ctx.close_path()
+    ctx.set_source(lit_gradient(HACKLE, 100, 84, 190, 206, light=0.35, dark=0.35))
     ctx.fill_preserve()
     outline(ctx)
-    for x0, y0, x1, y1 in ((140, 150, 150, 196), (156, 148, 166, 196), (126, 150, 140, 182)):
+    for x0, y0, x1, y1 in ((150, 118, 158, 164), (166, 116, 174, 154), (134, 120, 140, 160),
+                           (120, 122, 122, 150)):
         ctx.move_to(x0, y0)
-        ctx.curve_to(x0 + 2, (y0 + y1) / 2, x1 - 4, y1 - 10, x1, y1)
-        ctx.set_source_rgba(*warm_dark(HACKLE, 0.4), 0.8)
+        ctx.curve_to(x0 + 2, (y0 + y1) / 2, x1 - 2, y1 - 12, x1, y1)
+        ctx.set_source_rgba(*warm_dark(HACKLE, 0.45), 0.8)
         ctx.set_line_width(2)
         ctx.stroke()
 
 
 def wing(ctx):
-    # the wing is raised, a feathered hand pointing the way to the field
-    smooth_closed_path(ctx, [(92, 196), (110, 168), (150, 150), (194, 126), (206, 134),
-                             (196, 150), (206, 154), (192, 170), (198, 178), (170, 190),
-                             (130, 214)], 0.5)
-    ctx.set_source(lit_gradient(warm_dark(BODY, 0.12), 90, 124, 208, 216))
+    # a folded wing on the side of the body
+    smooth_closed_path(ctx, [(78, 204), (100, 186), (140, 186), (164, 200), (158, 222),
+                             (136, 236), (100, 238)], 0.55)
+    ctx.set_source(lit_gradient(warm_dark(BODY, 0.12), 76, 184, 166, 240))
     ctx.fill_preserve()
     outline(ctx)
-    for points in (((118, 196), (150, 176), (186, 160)), ((112, 184), (146, 164), (182, 144))):
+    for points in (((100, 222), (126, 220), (152, 210)), ((104, 232), (128, 230), (148, 222))):
         ctx.move_to(*points[0])
         ctx.curve_to(*points[0], *points[1], *points[2])
         outline(ctx, 2)
@@ -108,8 +121,8 @@ def head(ctx):
         ctx.set_source(lit_gradient(COMB, x - r, y - r, x + r, y + r))
         ctx.fill_preserve()
         outline(ctx)
-    ellipse_path(ctx, 152, 84, 28, 27)
-    ctx.set_source(lit_gradient(HACKLE, 124, 56, 180, 112))
+    ellipse_path(ctx, 152, 82, 27, 26)
+    ctx.set_source(lit_gradient((0.99, 0.78, 0.3), 124, 56, 180, 108))
     ctx.fill_preserve()
     outline(ctx)
     # beak, open in a proud crow-ready grin, pointing right
@@ -143,8 +156,8 @@ def head(ctx):
     ctx.arc(167.2, 77, 1.2, 0, 2 * math.pi)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
-    ctx.move_to(155, 68)
-    ctx.line_to(172, 71)
+    ctx.move_to(156, 66)
+    ctx.curve_to(160, 62, 168, 62, 172, 66)
     outline(ctx, 3.2)
 
 
