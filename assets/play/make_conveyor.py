@@ -34,7 +34,7 @@ CLEAT_SPACING = 40
 ROLLER_SPACING = 240
 BELT = (0.33, 0.3, 0.28)
 CLEAT = (0.52, 0.47, 0.42)
-LEGS_AT = [px(x) for x in (-14.0, -6.0, 0.5, 7.0)]
+LEGS_AT = [px(x) for x in (-14.0, -6.0, 0.5, 6.5)]
 FUNNEL_X = px(-9.55)                    # middle of the track's entrance channel
 
 
@@ -101,10 +101,14 @@ def belt(ctx, frame):
     ctx.clip()
     x = shift - CLEAT_SPACING
     while x < WIDTH + CLEAT_SPACING:
-        ctx.move_to(x + 4, BELT_TOP + 2)
-        ctx.line_to(x + 14, BELT_TOP + 2)
-        ctx.line_to(x + 10, BELT_FRONT - 1)
-        ctx.line_to(x, BELT_FRONT - 1)
+        # chevron cleats point the way the belt runs: left
+        mid = (BELT_TOP + BELT_FRONT) / 2
+        ctx.move_to(x + 8, BELT_TOP + 1)
+        ctx.line_to(x + 17, BELT_TOP + 1)
+        ctx.line_to(x + 10, mid)
+        ctx.line_to(x + 17, BELT_FRONT - 1)
+        ctx.line_to(x + 8, BELT_FRONT - 1)
+        ctx.line_to(x + 1, mid)
         ctx.close_path()
         ctx.set_source_rgb(*CLEAT)
         ctx.fill_preserve()
