@@ -55,16 +55,18 @@ def discover(assets: Path = ASSETS) -> list:
 
 
 def run_generator(assets: str, module: str, out_dir: str):
-    """In a worker: imports the generator and runs it. Returns (seconds, traceback or None)."""
+    """In a worker: imports the generator and runs it. Returns (seconds, CPU seconds, traceback or
+    None); the CPU time tells a slow generator from a busy machine."""
     sys.dont_write_bytecode = True
     if assets not in sys.path:
         sys.path.insert(0, assets)
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), time.process_time()
+    error = None
     try:
         importlib.import_module(module).build(Path(out_dir))
     except BaseException:  # a generator's SystemExit is a failure too
-        return time.perf_counter() - start, traceback.format_exc()
-    return time.perf_counter() - start, None
+        error = traceback.format_exc()
+    return time.perf_counter() - start, time.process_time() - start_cpu, error
 
 
 def is_ready(job: Job, unfinished: list) -> bool:
@@ -102,11 +104,12 @@ def run_all(jobs: list, out_dir: Path, workers: int, seconds: dict, assets: Path
             for future in done:
                 job = running.pop(future)
                 unfinished.remove(job)
-                took, error = future.result()
+                took, cpu, error = future.result()
                 timings[job.module] = took
                 if error:
                     failures.append((job.module, error))
-                print(f"  {job.module:32s} {took:6.2f} s{'  FAILED' if error else ''}", flush=True)
+                outcome = "  FAILED" if error else ""
+                print(f"  {job.module:32s} {took:6.2f} s (CPU {cpu:5.2f} s){outcome}", flush=True)
     return timings, failures
 
 
