@@ -225,18 +225,23 @@ def logo():
     ctx.set_source(linear_lit(WOOD, 0, 56, 0, 134, light=0.3, dark=0.3))
     ctx.fill_preserve()
     outline(ctx)
-    for x in (36, 204):
-        nail(ctx, x, 95)
     ctx.save()
     ctx.translate(120, 44)
     egg_art.paint_body(ctx, "yellow", 1, 0, 0, 17, 22)
     egg_art.outline_egg(ctx, 0, 0, 17, 22)
     ctx.restore()
-    for side in (-1, 1):
-        ellipse_path(ctx, 120 + side * 40, 48, 13, 7, side * 0.5)
-        ctx.set_source(lit_gradient(STRAW, 120 + side * 40 - 13, 41, 120 + side * 40 + 13, 55))
-        ctx.fill_preserve()
-        outline(ctx, 2.5)
+    # the egg sits in a little straw nest on the plaque's top edge
+    ellipse_path(ctx, 120, 60, 34, 10)
+    ctx.set_source(lit_gradient(warm_dark(STRAW, 0.1), 86, 50, 154, 70))
+    ctx.fill_preserve()
+    outline(ctx, 2.5)
+    for i in range(9):
+        x = 92 + i * 7
+        ctx.move_to(x, 55 + (i % 2) * 3)
+        ctx.line_to(x + 9, 65 - (i % 3) * 2)
+        ctx.set_source_rgba(*warm_dark(STRAW, 0.4), 0.9)
+        ctx.set_line_width(1.6)
+        ctx.stroke()
     title(ctx, 120, 96, 36)
     return surface
 
