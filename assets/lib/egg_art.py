@@ -316,7 +316,8 @@ def egg_body(look, frame, rx, ry):
     premult = rgb * alpha[..., None]
     H, W = alpha.shape
     alpha_s = alpha.reshape(H // ss, ss, W // ss, ss).mean(axis=(1, 3))
-    rgb_s = premult.reshape(H // ss, ss, W // ss, ss, 3).mean(axis=(1, 3)) / np.maximum(alpha_s, 1e-6)[..., None]
+    rgb_s = premult.reshape(H // ss, ss, W // ss, ss, 3).mean(axis=(1, 3))
+    rgb_s = rgb_s / np.maximum(alpha_s, 1e-6)[..., None]
     return np.concatenate([rgb_s, alpha_s[..., None]], axis=2), (-w, -h)
 
 

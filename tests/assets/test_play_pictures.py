@@ -74,7 +74,8 @@ class PlayPictures(unittest.TestCase):
                     current, following = frames[i], frames[(i + 1) % 8]
                     np.testing.assert_allclose(current[40:, :, 3], following[40:, :, 3], atol=0.02)
                     change = np.abs(current[40:, :, :3] - following[40:, :, :3]).sum(axis=2)[body]
-                    self.assertGreater(change.mean(), 0.03, f"pictures {i + 1} and {(i + 1) % 8 + 1} look the same")
+                    self.assertGreater(change.mean(), 0.03,
+                                       f"pictures {i + 1} and {(i + 1) % 8 + 1} look the same")
 
     def test_colours_differ_without_colour(self):
         # Players who cannot tell the hues apart tell the patterns apart: in grey, every pair of
