@@ -71,7 +71,7 @@ int main() {
     PictureSprite("data\\background.png", 0, 0, 20, 15, 2);
 
     // Three layers made front first, so that only their priorities can put them in order.
-    PictureSprite("data\\red.png", -3.2f, 5.5f, 2, 2, 1);  // 3.2 wide: x -4.8..-1.6, y 3.9..7.1
+    PictureSprite("data\\red.png", -3.2f, 5.5f, 2, 2, 1);                // 3.2 wide: x -4.8..-1.6, y 3.9..7.1
     const int green = PictureSprite("data\\green.png", -6, 4, 3, 3, 0);  // 4.8 wide, turned
     iSpriteOrientationSet(green, Turn);
     PictureSprite("data\\blue.png", -9, 4, 3, 3, 2);   // x -11.4..-6.6, y 1.6..6.4
@@ -144,8 +144,9 @@ int main() {
         iPrint("###", V2(2, -2), V2(1, 1), 0.3f, font);
         iPrintColorSet(1, 1, 1, 1);
         iPrint("Coopward 123", V2(-2.5f, -8.5f), V2(0.8f, 0.8f), 0.1f, font);
-        iPrintCentered(("space " + std::to_string(spaceClicks) + "  click " + std::to_string(leftClicks)).c_str(),
-                       V2(0, -11), V2(0.5f, 0.5f), 0.05f, font, 0);
+        iPrintCentered(
+            ("space " + std::to_string(spaceClicks) + "  click " + std::to_string(leftClicks)).c_str(),
+            V2(0, -11), V2(0.5f, 0.5f), 0.05f, font, 0);
         iRender();
         if (++frames == 10) std::printf("ready\n");
         next += FrameSeconds;
@@ -155,6 +156,7 @@ int main() {
     iEngineClose();
     iWindowDestroy();
     std::printf("frames %d in %.2f s\n", frames, seconds);
-    std::printf("space clicks %d\nspace down frames %d\nleft clicks %d\n", spaceClicks, spaceDown, leftClicks);
+    std::printf("space clicks %d\nspace down frames %d\nleft clicks %d\n", spaceClicks, spaceDown,
+                leftClicks);
     return 0;
 }

@@ -36,8 +36,8 @@ bool AudioOpen() {
         return false;
     }
     // 16-bit stereo is what the module player renders; only the rate may differ.
-    if (Mix_OpenAudioDevice(WantedRate, AUDIO_S16SYS, 2, BufferFrames, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) !=
-        0) {
+    if (Mix_OpenAudioDevice(WantedRate, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         ReportOnce(std::string("no audio device, going on silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

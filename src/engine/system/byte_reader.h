@@ -19,8 +19,8 @@ public:
     uint32_t U32() {
         if (!Take(4)) return 0;
         const uint8_t* p = &data[position - 4];
-        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-               static_cast<uint32_t>(p[3]) << 24;
+        return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     }
     // The next n bytes, empty (and failed) when fewer remain.
     std::span<const uint8_t> Bytes(size_t n) {
@@ -30,7 +30,8 @@ public:
     bool Expect(std::string_view text) {
         auto bytes = Bytes(text.size());
         if (failed) return false;
-        if (std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != text) failed = true;
+        if (std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != text)
+            failed = true;
         return !failed;
     }
     void Skip(size_t n) { Take(n); }

@@ -11,6 +11,7 @@ using TClock = std::chrono::steady_clock;
 double ClockSeconds() { return std::chrono::duration<double>(TClock::now().time_since_epoch()).count(); }
 
 void SleepUntil(double time) {
-    const auto until = TClock::time_point(std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(time)));
+    const auto until =
+        TClock::time_point(std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(time)));
     std::this_thread::sleep_until(until);
 }

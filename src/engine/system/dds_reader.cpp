@@ -86,7 +86,8 @@ std::optional<TImage> ReadDds(std::span<const uint8_t> bytes, std::string& error
         const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t* p = row + x * bytesPerPixel;
-            uint32_t pixel = p[0] | p[1] << 8 | p[2] << 16 | (bytesPerPixel == 4 ? static_cast<uint32_t>(p[3]) << 24 : 0);
+            uint32_t pixel =
+                p[0] | p[1] << 8 | p[2] << 16 | (bytesPerPixel == 4 ? static_cast<uint32_t>(p[3]) << 24 : 0);
             *out++ = red.From(pixel, 0);
             *out++ = green.From(pixel, 0);
             *out++ = blue.From(pixel, 0);

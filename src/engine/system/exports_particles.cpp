@@ -26,7 +26,8 @@ void iParticleGravitySet(int particles, const TVec3* gravity) {
 }
 
 void iParticleAirResistanceSet(int particles, float resistance) {
-    if (TParticleSystem* system = Engine().particles.FindSystem(particles)) system->airResistance = resistance;
+    if (TParticleSystem* system = Engine().particles.FindSystem(particles))
+        system->airResistance = resistance;
 }
 
 void iParticleColorSet(int particles, const TVec3* from, const TVec3* to) {
@@ -77,7 +78,9 @@ void iParticleEmitterScaleSet(int emitter, const TVec2* from, const TVec2* to) {
     found->toHeight = to->y;
 }
 
-void iParticleEmitterEmit(int emitter, int count, int) { Engine().particles.Emit(emitter, count, ClockSeconds()); }
+void iParticleEmitterEmit(int emitter, int count, int) {
+    Engine().particles.Emit(emitter, count, ClockSeconds());
+}
 
 void iParticleEmitterDestroy(int emitter) { Engine().particles.DestroyEmitter(emitter); }
 

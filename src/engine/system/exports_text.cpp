@@ -14,7 +14,8 @@ void iPrint(const char* text, const TVec2* location, const TVec2* scale, float s
     Engine().text.Print(text, location->x, location->y, scale->x, scale->y, spacing, font);
 }
 
-void iPrintCentered(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font, int mode) {
+void iPrintCentered(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font,
+                    int mode) {
     if (!text || !location || !scale) return;
     Engine().text.PrintCentered(text, location->x, location->y, scale->x, scale->y, spacing, font, mode);
 }

@@ -54,7 +54,8 @@ void iMessageBox(const char* text, const char* caption) {
     const std::string body = Utf8FromWindows1252(text ? text : "");
     const std::string title = Utf8FromWindows1252(caption ? caption : "");
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(), Engine().window.Handle());
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),
+                             Engine().window.Handle());
 }
 
 int iEngineOpen(int windowed) {

@@ -7,7 +7,8 @@
 TFieldPlacement TFieldPlacement::Fit(int width, int height) {
     TFieldPlacement placement;
     if (width <= 0 || height <= 0) return placement;
-    placement.scale = std::min(static_cast<float>(width) / FieldWidth, static_cast<float>(height) / FieldHeight);
+    placement.scale =
+        std::min(static_cast<float>(width) / FieldWidth, static_cast<float>(height) / FieldHeight);
     // Whole-pixel bars, so that a picture drawn 1:1 lands on whole pixels and stays crisp.
     placement.left = std::floor((width - placement.Width()) / 2.0f);
     placement.top = std::floor((height - placement.Height()) / 2.0f);

@@ -10,9 +10,9 @@
 struct TFontMetrics {
     int cellWidth = 0;
     int cellHeight = 0;
-    int advance = 0;    // pixels, the same for every character
-    int leftPad = 0;    // from a cell's left edge to its advance box
-    int baseline = 0;   // from a cell's top
+    int advance = 0;   // pixels, the same for every character
+    int leftPad = 0;   // from a cell's left edge to its advance box
+    int baseline = 0;  // from a cell's top
     int capHeight = 0;
     float worldAdvance = 1.1f;  // world units per character at scale 1
     std::array<uint8_t, 32> coverage{};

@@ -22,7 +22,9 @@ public:
 
     bool KeyDown(int code) const { return Valid(code) && down[code]; }
     bool KeyClick(int code) const { return Valid(code) && clicked[code]; }
-    bool ButtonClick(int button) const { return button >= 0 && button < MouseButtonCount && buttonClicked[button]; }
+    bool ButtonClick(int button) const {
+        return button >= 0 && button < MouseButtonCount && buttonClicked[button];
+    }
 
 private:
     static bool Valid(int code) { return code > 0 && code < KeyCodeCount; }

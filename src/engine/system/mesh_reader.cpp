@@ -21,7 +21,8 @@ std::vector<std::string_view> Tokens(std::string_view text) {
             ++i;
         } else if (c == '#' || (c == '/' && i + 1 < text.size() && text[i + 1] == '/')) {
             while (i < text.size() && text[i] != '\n') ++i;
-        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+' || c == '.') {
+        } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+' ||
+                   c == '.') {
             size_t start = i;
             while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_' ||
                                        text[i] == '-' || text[i] == '+' || text[i] == '.')) {

@@ -34,4 +34,6 @@ void TMusicPlayer::Fill(Uint8* stream, int bytes) {
     }
 }
 
-void TMusicPlayer::Hook(void* player, Uint8* stream, int bytes) { static_cast<TMusicPlayer*>(player)->Fill(stream, bytes); }
+void TMusicPlayer::Hook(void* player, Uint8* stream, int bytes) {
+    static_cast<TMusicPlayer*>(player)->Fill(stream, bytes);
+}

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float FadeIn = 0.08f;   // of the lifetime
+constexpr float FadeIn = 0.08f;    // of the lifetime
 constexpr float BirthSize = 0.6f;  // of the full size
 }  // namespace
 
@@ -15,7 +15,6 @@ TParticleLook ParticleLookAt(const TParticleSystem& system, float life) {
     const float swell = 1.0f - (1.0f - life) * (1.0f - life);  // fast at first, then settling
     return {system.from.r + (system.to.r - system.from.r) * life,
             system.from.g + (system.to.g - system.from.g) * life,
-            system.from.b + (system.to.b - system.from.b) * life,
-            fadeIn * fadeOut,
+            system.from.b + (system.to.b - system.from.b) * life, fadeIn * fadeOut,
             BirthSize + (1.0f - BirthSize) * swell};
 }

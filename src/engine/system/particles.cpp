@@ -6,10 +6,10 @@
 
 namespace {
 constexpr int LargestPool = 10000;
-constexpr float LargestSpin = 90;         // degrees per second, for round particles
-constexpr float LargestFlatTurn = 12;     // degrees either way, for flat ones (puffs, dust)
-constexpr float LargestFlatSpin = 20;     // degrees per second, for flat ones
-constexpr float RoundAspect = 0.9f;       // height / width (or the other way) counted as round
+constexpr float LargestSpin = 90;      // degrees per second, for round particles
+constexpr float LargestFlatTurn = 12;  // degrees either way, for flat ones (puffs, dust)
+constexpr float LargestFlatSpin = 20;  // degrees per second, for flat ones
+constexpr float RoundAspect = 0.9f;    // height / width (or the other way) counted as round
 }  // namespace
 
 float ParticleWorldSize(float scale) { return scale > 0 ? 0.9f * std::pow(scale, 0.7f) : 0.0f; }
@@ -66,11 +66,14 @@ void TParticleWorld::Emit(int emitterHandle, int count, double now) {
         particle.y = emitter->y;
         particle.vx = Random(emitter->fromVx, emitter->toVx);
         particle.vy = Random(emitter->fromVy, emitter->toVy);
-        particle.width = ParticleWorldSize(emitter->fromWidth + (emitter->toWidth - emitter->fromWidth) * size);
-        particle.height = ParticleWorldSize(emitter->fromHeight + (emitter->toHeight - emitter->fromHeight) * size);
+        particle.width =
+            ParticleWorldSize(emitter->fromWidth + (emitter->toWidth - emitter->fromWidth) * size);
+        particle.height =
+            ParticleWorldSize(emitter->fromHeight + (emitter->toHeight - emitter->fromHeight) * size);
         // A round particle may face any way; a flat one (a puff, a cloud of dust) stays about
         // level, or it would show as a slanted streak.
-        const float aspect = std::min(particle.width, particle.height) / std::max(particle.width, particle.height);
+        const float aspect =
+            std::min(particle.width, particle.height) / std::max(particle.width, particle.height);
         const bool round = aspect >= RoundAspect;
         particle.degrees = round ? Random(0, 360) : Random(-LargestFlatTurn, LargestFlatTurn);
         particle.spin = round ? Random(-LargestSpin, LargestSpin) : Random(-LargestFlatSpin, LargestFlatSpin);
@@ -80,7 +83,8 @@ void TParticleWorld::Emit(int emitterHandle, int count, double now) {
 void TParticleWorld::Step(float seconds) {
     if (seconds <= 0) return;
     for (auto& [handle, system] : systems) {
-        const float keep = system.airResistance < 0 ? 1.0f : std::max(0.0f, 1.0f - system.airResistance * seconds);
+        const float keep =
+            system.airResistance < 0 ? 1.0f : std::max(0.0f, 1.0f - system.airResistance * seconds);
         for (TParticle& particle : system.pool) {
             if (!particle.alive) continue;
             particle.age += seconds;

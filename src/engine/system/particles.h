@@ -46,8 +46,8 @@ struct TParticleSystem {
 
 struct TEmitter {
     int system = 0;
-    float x = 0, y = 0;                          // world units
-    float fromVx = 0, fromVy = 0, toVx = 0, toVy = 0;  // world units per second
+    float x = 0, y = 0;                                              // world units
+    float fromVx = 0, fromVy = 0, toVx = 0, toVy = 0;                // world units per second
     float fromWidth = 1, fromHeight = 1, toWidth = 1, toHeight = 1;  // world units
 };
 

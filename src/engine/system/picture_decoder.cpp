@@ -12,12 +12,14 @@
 namespace {
 
 TSurfacePtr SurfaceFromImage(const TImage& image) {
-    TSurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
+    TSurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) return nullptr;
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     for (int y = 0; y < image.height; ++y) {
-        std::memcpy(pixels + static_cast<size_t>(y) * surface->pitch, image.rgba.data() + y * rowBytes, rowBytes);
+        std::memcpy(pixels + static_cast<size_t>(y) * surface->pitch, image.rgba.data() + y * rowBytes,
+                    rowBytes);
     }
     return surface;
 }

@@ -13,7 +13,8 @@ struct TKeyCode {
 
 constexpr int Extended = 128;
 
-// clang-format off: one keyboard row per line
+// One keyboard row per line.
+// clang-format off
 constexpr TKeyCode KeyCodes[] = {
     {SDL_SCANCODE_ESCAPE, 1},
     {SDL_SCANCODE_1, 2}, {SDL_SCANCODE_2, 3}, {SDL_SCANCODE_3, 4}, {SDL_SCANCODE_4, 5}, {SDL_SCANCODE_5, 6},

@@ -25,7 +25,9 @@ void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const
     for (int corner : {0, 1, 2, 0, 2, 3}) indices.push_back(first + corner);
 }
 
-uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255)); }
+uint8_t Byte(float value) {
+    return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255));
+}
 
 void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
     std::vector<SDL_Vertex> vertices;
@@ -54,8 +56,8 @@ void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene 
                      corner(halfWidth, halfHeight, 1, 1), corner(-halfWidth, halfHeight, 0, 1)});
         }
         if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
         }
     }
 }
@@ -67,8 +69,10 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
         const TFont* font = scene.text.FindFont(printed.font);
         if (!font || font->atlases.empty()) continue;
         const TFontMetrics& metrics = font->metrics;
-        const float texelsAcross = field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleX / metrics.advance);
-        const float texelsUp = field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleY / metrics.advance);
+        const float texelsAcross =
+            field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleX / metrics.advance);
+        const float texelsUp =
+            field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleY / metrics.advance);
         const TPicture& full = *font->atlases.front();
         TPicture& atlas = *font->AtlasFor(std::max(std::fabs(texelsAcross), std::fabs(texelsUp)));
         SDL_Texture* texture = scene.textures.Texture(atlas);
@@ -88,15 +92,16 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
                      Vertex(topLeft.x, bottomRight.y, printed.color, u, v + cellV)});
         }
         if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
+            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
         }
     }
 }
 
 }  // namespace
 
-void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures, const TSprite& sprite) {
+void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,
+                const TSprite& sprite) {
     if (!sprite.picture) return;
     SDL_Texture* texture = textures.Texture(*sprite.picture);
     if (!texture) return;
@@ -113,8 +118,10 @@ void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCa
         target.w = std::round(centre.x + width / 2) - target.x;
         target.h = std::round(centre.y + height / 2) - target.y;
     }
-    const int flip = (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, texture, nullptr, &target, -turn, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const int flip =
+        (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer, texture, nullptr, &target, -turn, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
 }
 
 void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {

@@ -21,4 +21,5 @@ struct TScene {
 void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene);
 
 // One sprite, whether shown or not (the loading picture drawn alone).
-void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures, const TSprite& sprite);
+void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,
+                const TSprite& sprite);

@@ -10,7 +10,9 @@
 
 namespace {
 
-bool PlayingOn(int channel, const Mix_Chunk* chunk) { return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk; }
+bool PlayingOn(int channel, const Mix_Chunk* chunk) {
+    return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ TMeshBounds TSprites::MeshSize(std::string_view mesh) {
     std::string error = "no such file";
     std::optional<TMeshBounds> bounds;
     if (auto bytes = ReadFileBytes(path)) {
-        bounds = ReadMeshBounds(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+        bounds = ReadMeshBounds(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                error);
     }
     if (!bounds) {
         ReportUnreadableFile("mesh", path, error);

@@ -53,7 +53,9 @@ int HalvingsOf(const TFontMetrics& metrics) {
     return halvings;
 }
 
-uint8_t ColorByte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); }
+uint8_t ColorByte(float value) {
+    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
@@ -97,18 +99,20 @@ void TTextLayer::SetColor(float r, float g, float b, float a) {
     color = {ColorByte(r), ColorByte(g), ColorByte(b), ColorByte(a)};
 }
 
-void TTextLayer::Print(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing, int font) {
-    const TFont* found = fonts.Find(font);
-    if (!found || found->atlases.empty() || text.empty()) return;
-    printed.push_back({std::string(text), SetPrint(found->metrics, x, y, scaleX, scaleY, spacing), font, color});
-}
-
-void TTextLayer::PrintCentered(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing,
-                               int font, int mode) {
+void TTextLayer::Print(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing,
+                       int font) {
     const TFont* found = fonts.Find(font);
     if (!found || found->atlases.empty() || text.empty()) return;
     printed.push_back(
-        {std::string(text), SetCentered(found->metrics, text, x, y, scaleX, scaleY, spacing, mode), font, color});
+        {std::string(text), SetPrint(found->metrics, x, y, scaleX, scaleY, spacing), font, color});
+}
+
+void TTextLayer::PrintCentered(std::string_view text, float x, float y, float scaleX, float scaleY,
+                               float spacing, int font, int mode) {
+    const TFont* found = fonts.Find(font);
+    if (!found || found->atlases.empty() || text.empty()) return;
+    printed.push_back({std::string(text),
+                       SetCentered(found->metrics, text, x, y, scaleX, scaleY, spacing, mode), font, color});
 }
 
 void TTextLayer::Clear() {

@@ -41,8 +41,8 @@ public:
 
     void SetColor(float r, float g, float b, float a);
     void Print(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing, int font);
-    void PrintCentered(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing, int font,
-                       int mode);
+    void PrintCentered(std::string_view text, float x, float y, float scaleX, float scaleY, float spacing,
+                       int font, int mode);
 
     const std::vector<TPrintedText>& Printed() const { return printed; }
     // What has been printed so far goes (iPrintsHide, and after each render).

@@ -29,7 +29,8 @@ TTextSetting SetCentered(const TFontMetrics& font, std::string_view text, float 
     return setting;
 }
 
-std::vector<TGlyphQuad> LayOutText(const TFontMetrics& font, std::string_view text, const TTextSetting& setting) {
+std::vector<TGlyphQuad> LayOutText(const TFontMetrics& font, std::string_view text,
+                                   const TTextSetting& setting) {
     std::vector<TGlyphQuad> quads;
     // World units per atlas pixel, across and up.
     const float unitX = font.worldAdvance * setting.glyphScaleX / font.advance;
@@ -40,7 +41,8 @@ std::vector<TGlyphQuad> LayOutText(const TFontMetrics& font, std::string_view te
         const auto code = static_cast<uint8_t>(text[i]);
         if (code == ' ' || !font.Covers(code)) continue;
         const float left = setting.startX + i * setting.advance - font.leftPad * unitX;
-        quads.push_back({left, top, left + font.cellWidth * unitX, top - font.cellHeight * unitY, code % 16, code / 16});
+        quads.push_back(
+            {left, top, left + font.cellWidth * unitX, top - font.cellHeight * unitY, code % 16, code / 16});
     }
     return quads;
 }

@@ -33,4 +33,5 @@ struct TGlyphQuad {
 
 // The cells of the covered characters of text; characters without a glyph (and spaces) only
 // advance.
-std::vector<TGlyphQuad> LayOutText(const TFontMetrics& font, std::string_view text, const TTextSetting& setting);
+std::vector<TGlyphQuad> LayOutText(const TFontMetrics& font, std::string_view text,
+                                   const TTextSetting& setting);

@@ -18,7 +18,7 @@ using TPictureDecoder = std::function<TSurfacePtr(const std::string& path, std::
 struct TPicture {
     std::string path;  // resolved
     TPictureDecoder decoder;
-    int width = 0;     // pixels; 0 x 0 for a picture that could not be read
+    int width = 0;  // pixels; 0 x 0 for a picture that could not be read
     int height = 0;
     bool missing = false;
     TSurfacePtr pending;  // decoded, not uploaded yet
@@ -34,7 +34,8 @@ public:
     // that cannot be read gives an empty picture, reported once on standard error.
     std::shared_ptr<TPicture> Load(std::string_view name);
     // The same, for a file that needs its own decoder (the font's atlas); key is its cache key.
-    std::shared_ptr<TPicture> Load(const std::string& key, const std::string& path, const TPictureDecoder& decoder);
+    std::shared_ptr<TPicture> Load(const std::string& key, const std::string& path,
+                                   const TPictureDecoder& decoder);
 
     // Handles of the texture operations. Each call gives a new handle to the shared picture.
     int CreateHandle(std::string_view name);

@@ -30,9 +30,9 @@ bool TWindow::Create(std::string_view caption, int width, int height) {
         return true;
     }
     if (!StartVideo()) return false;
-    window = SDL_CreateWindow(Utf8FromWindows1252(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              width > 0 ? width : FieldWidth, height > 0 ? height : FieldHeight,
-                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(Utf8FromWindows1252(caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, width > 0 ? width : FieldWidth,
+                              height > 0 ? height : FieldHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         ReportOnce(std::string("the window cannot be made: ") + SDL_GetError());
         return false;

@@ -52,7 +52,8 @@ TEST_F(Exports, EveryOperationIsBoundAndInternalsStayHidden) {
     void* library = Platform::LibraryOpen(SYSTEM_LIBRARY);
     ASSERT_NE(library, nullptr);
     // Our own functions; SDL's would be found through the library's dependencies anyway.
-    for (const char* internal : {"_Z15ResolveGamePathSt17basic_string_viewIcSt11char_traitsIcEE", "_Z6Enginev"}) {
+    for (const char* internal :
+         {"_Z15ResolveGamePathSt17basic_string_viewIcSt11char_traitsIcEE", "_Z6Enginev"}) {
         EXPECT_EQ(Platform::LibrarySymbol(library, internal), nullptr) << internal;
     }
 }
@@ -94,7 +95,8 @@ TEST_F(Exports, MusicPlaysThroughTheMixerBesideSoundEffects) {
     if (!std::filesystem::exists(RealModule)) GTEST_SKIP() << RealModule << " missing: install ceferino-data";
     const std::filesystem::path sound = std::filesystem::path(Platform::ProgramDirectory()) / "sound";
     std::filesystem::create_directories(sound);
-    std::filesystem::copy_file(RealModule, sound / "Menu.XM", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(RealModule, sound / "Menu.XM",
+                               std::filesystem::copy_options::overwrite_existing);
     WriteWav(sound / "beep.wav");
 
     const int song = table.SongLoadFromFile("SOUND\\menu.xm");

@@ -43,7 +43,8 @@ TTempFolder::~TTempFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-std::filesystem::path TTempFolder::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+std::filesystem::path TTempFolder::Write(const std::string& relative,
+                                         const std::vector<uint8_t>& bytes) const {
     std::filesystem::path file = path / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -89,23 +90,23 @@ std::vector<uint8_t> FontBytes(const TFontFixture& font) {
     if (covered.empty()) {
         for (int code = 0x21; code <= 0x7E; ++code) covered.push_back(static_cast<uint8_t>(code));
     }
-    SDL_Surface* atlas =
-        SDL_CreateRGBSurfaceWithFormat(0, font.cellWidth * 16, font.cellHeight * 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, font.cellWidth * 16, font.cellHeight * 16, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 255, 255, 255, 0));
     std::vector<uint8_t> coverage(32, 0);
     for (uint8_t code : covered) {
         coverage[code >> 3] |= static_cast<uint8_t>(1u << (code & 7));
-        SDL_Rect block{(code % 16) * font.cellWidth + font.leftPad, (code / 16) * font.cellHeight + font.baseline -
-                                                                        font.capHeight,
-                       font.advance, font.capHeight};
+        SDL_Rect block{(code % 16) * font.cellWidth + font.leftPad,
+                       (code / 16) * font.cellHeight + font.baseline - font.capHeight, font.advance,
+                       font.capHeight};
         SDL_FillRect(atlas, &block, SDL_MapRGBA(atlas->format, 255, 255, 255, 255));
     }
     std::vector<uint8_t> png = EncodePng(atlas);
     SDL_FreeSurface(atlas);
 
     std::vector<uint8_t> out{'C', 'W', 'F', 'O', 'N', 'T', '0', '1'};
-    for (int value : {font.cellWidth, font.cellHeight, font.advance, font.leftPad, font.baseline, font.capHeight,
-                      font.worldAdvanceThousandths, 0}) {
+    for (int value : {font.cellWidth, font.cellHeight, font.advance, font.leftPad, font.baseline,
+                      font.capHeight, font.worldAdvanceThousandths, 0}) {
         PutU16(out, static_cast<uint32_t>(value));
     }
     out.insert(out.end(), coverage.begin(), coverage.end());
@@ -116,8 +117,9 @@ std::vector<uint8_t> FontBytes(const TFontFixture& font) {
 
 std::string QuadMesh(float half) {
     std::ostringstream mesh;
-    mesh << "xof 0303txt 0032\n\ntemplate Mesh {\n <3D82AB44-62DA-11cf-AB39-0020AF71E433>\n DWORD nVertices;\n"
-            " array Vector vertices[nVertices];\n [...]\n}\n\nMesh Sprite {\n    4;\n";
+    mesh
+        << "xof 0303txt 0032\n\ntemplate Mesh {\n <3D82AB44-62DA-11cf-AB39-0020AF71E433>\n DWORD nVertices;\n"
+           " array Vector vertices[nVertices];\n [...]\n}\n\nMesh Sprite {\n    4;\n";
     mesh << "    " << -half << ";" << -half << ";0.000000;,\n";
     mesh << "    " << half << ";" << -half << ";0.000000;,\n";
     mesh << "    " << half << ";" << half << ";0.000000;,\n";

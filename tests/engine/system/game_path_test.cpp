@@ -33,7 +33,8 @@ TEST_F(GamePath, FindsFilesWhateverTheCaseAndSeparators) {
         {"sound\\shoot.wav", "sound/shoot.WAV"},
         {"Sound\\SHOOT.WAV", "sound/shoot.WAV"},
     };
-    for (const auto& entry : cases) EXPECT_EQ(ResolveGamePath(entry.written), In(entry.found)) << entry.written;
+    for (const auto& entry : cases)
+        EXPECT_EQ(ResolveGamePath(entry.written), In(entry.found)) << entry.written;
 }
 
 TEST_F(GamePath, MissingFilesKeepTheNameAsWritten) {

@@ -74,7 +74,7 @@ TEST(MeshReader, RefusesMeshesItCannotSizeAndEveryTruncation) {
     const std::string cases[] = {
         "",
         "not a mesh at all",
-        "xof 0303bin 0032\n",                                       // binary .x files are not read
+        "xof 0303bin 0032\n",                                                  // binary .x files are not read
         "xof 0303txt 0032\nMesh {\n 2;\n 1.0;1.0;0.0;,\n 1.0;1.0;0.0;;\n}\n",  // no area
         "xof 0303txt 0032\nMesh {\n 99999999999;\n}\n",
         "xof 0303txt 0032\nMesh {\n 4;\n 1.0;x;0.0;,\n}\n",

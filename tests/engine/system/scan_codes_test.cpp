@@ -14,6 +14,7 @@ TEST(ScanCodes, KeysTheGameUses) {
         SDL_Scancode key;
         int code;
     } cases[] = {
+        // clang-format off
         {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_RETURN, 28},    {SDL_SCANCODE_BACKSPACE, 14},
         {SDL_SCANCODE_SPACE, 57},      {SDL_SCANCODE_P, 25},         {SDL_SCANCODE_PAUSE, 197},
         {SDL_SCANCODE_LCTRL, 29},      {SDL_SCANCODE_RCTRL, 157},    {SDL_SCANCODE_LSHIFT, 42},
@@ -26,6 +27,7 @@ TEST(ScanCodes, KeysTheGameUses) {
         {SDL_SCANCODE_APOSTROPHE, 40}, {SDL_SCANCODE_Z, 44},         {SDL_SCANCODE_M, 50},
         {SDL_SCANCODE_COMMA, 51},      {SDL_SCANCODE_PERIOD, 52},    {SDL_SCANCODE_KP_ENTER, 156},
         {SDL_SCANCODE_DELETE, 211},    {SDL_SCANCODE_HOME, 199},     {SDL_SCANCODE_END, 207},
+        // clang-format on
     };
     for (const auto& entry : cases) {
         EXPECT_EQ(PcScanCode(entry.key), entry.code) << SDL_GetScancodeName(entry.key);

@@ -58,7 +58,8 @@ protected:
 
     // The pixel at world (x, y).
     TPixel At(float x, float y) const {
-        const int px = static_cast<int>(std::floor(400 + x * 25)), py = static_cast<int>(std::floor(300 - y * 25));
+        const int px = static_cast<int>(std::floor(400 + x * 25)),
+                  py = static_cast<int>(std::floor(300 - y * 25));
         const auto* row = static_cast<const uint8_t*>(target->pixels) + py * target->pitch;
         return {row[px * 4], row[px * 4 + 1], row[px * 4 + 2]};
     }
@@ -78,8 +79,8 @@ protected:
     if (std::abs(seen.r - r) < 8 && std::abs(seen.g - g) < 8 && std::abs(seen.b - b) < 8) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the pixel is (" << seen.r << ", " << seen.g << ", " << seen.b << "), not ("
-                                         << r << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure() << "the pixel is (" << seen.r << ", " << seen.g << ", " << seen.b
+                                         << "), not (" << r << ", " << g << ", " << b << ")";
 }
 
 TEST_F(SceneRenderer, PriorityDecidesTheOrderAndCreationOrderDecidesWithinALayer) {
@@ -114,7 +115,8 @@ TEST_F(SceneRenderer, ASpriteCoversItsMeshTimesItsScaleTurnedCounterClockwise) {
         const float x = 4 + half * (cx * std::cos(turn) - cy * std::sin(turn));
         const float y = 2 + half * (cx * std::sin(turn) + cy * std::cos(turn));
         EXPECT_TRUE(Looks(At(x, y), 0, 255, 0)) << "turned corner " << cx << "," << cy;
-        EXPECT_TRUE(Looks(At(4 + 1.95f * cx, 2 + 1.95f * cy), 0, 0, 0)) << "unturned corner " << cx << "," << cy;
+        EXPECT_TRUE(Looks(At(4 + 1.95f * cx, 2 + 1.95f * cy), 0, 0, 0))
+            << "unturned corner " << cx << "," << cy;
     }
 }
 

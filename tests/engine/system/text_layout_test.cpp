@@ -16,7 +16,8 @@ TFontMetrics GameFont() {
     font.baseline = 118;
     font.capHeight = 80;
     font.worldAdvance = 1.1f;
-    for (int code = 0x21; code <= 0x7E; ++code) font.coverage[code >> 3] |= static_cast<uint8_t>(1u << (code & 7));
+    for (int code = 0x21; code <= 0x7E; ++code)
+        font.coverage[code >> 3] |= static_cast<uint8_t>(1u << (code & 7));
     return font;
 }
 
@@ -80,7 +81,8 @@ TEST(TextLayout, CentredTextIsCentredBothWaysAndOtherModesUseTheScale) {
         EXPECT_NEAR(setting.advance, 3.2f, 1e-6);
         const auto quads = LayOutText(font, "PAUSE", setting);
         const float left = BoxLeft(font, setting, quads.front());
-        const float right = BoxLeft(font, setting, quads.back()) + setting.advance - 1;  // without the spacing
+        const float right =
+            BoxLeft(font, setting, quads.back()) + setting.advance - 1;  // without the spacing
         EXPECT_NEAR(left, -right, 1e-5) << "mode " << mode;
         EXPECT_NEAR(setting.capitalsY, 0, 1e-6);
     }
@@ -90,7 +92,10 @@ TEST(TextLayout, SpacesAndCharactersWithoutAGlyphOnlyAdvance) {
     TFontMetrics font = GameFont();
     font.coverage['B' >> 3] &= static_cast<uint8_t>(~(1u << ('B' & 7)));
     const TTextSetting setting = SetPrint(font, 0, 0, 1, 1, 0);
-    const auto quads = LayOutText(font, "A B\x01" "C", setting);
+    const auto quads = LayOutText(font,
+                                  "A B\x01"
+                                  "C",
+                                  setting);
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].column, 'A' % 16);
     EXPECT_EQ(quads[0].row, 'A' / 16);

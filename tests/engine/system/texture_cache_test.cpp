@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         saved = GameDirectory();
         SetGameDirectory(folder.Path().string());
-        for (int i = 1; i <= 11; ++i) folder.Write("data/eggs/red/" + std::to_string(i) + ".png", SolidPng(8, 4, {255, 0, 0, 255}));
+        for (int i = 1; i <= 11; ++i)
+            folder.Write("data/eggs/red/" + std::to_string(i) + ".png", SolidPng(8, 4, {255, 0, 0, 255}));
         folder.Write("data/particle.dds", DdsBytes(2, 2, std::vector<TRgba>(4, {255, 255, 255, 128})));
         folder.Write("data/broken.png", std::string("\x89PNG\r\n\x1a\n not really"));
     }
@@ -33,12 +34,14 @@ TEST_F(TextureCache, ALevelStartOf715CreationsDecodesEachOfItsElevenFilesOnce) {
     for (int egg = 0; egg < 65; ++egg) {
         for (int frame = 1; frame <= 11; ++frame) {
             // The game's own spelling varies; the cache goes by the file found.
-            const std::string name = (egg % 2 ? "data\\eggs\\red\\" : "DATA\\Eggs\\Red\\") + std::to_string(frame) + ".png";
+            const std::string name =
+                (egg % 2 ? "data\\eggs\\red\\" : "DATA\\Eggs\\Red\\") + std::to_string(frame) + ".png";
             handles.push_back(cache.CreateHandle(name));
         }
     }
     EXPECT_EQ(cache.DecodeCount(), 11);
-    EXPECT_EQ(std::set<int>(handles.begin(), handles.end()).size(), 715u) << "every creation is its own handle";
+    EXPECT_EQ(std::set<int>(handles.begin(), handles.end()).size(), 715u)
+        << "every creation is its own handle";
     auto first = cache.Find(handles[0]);
     ASSERT_TRUE(first);
     EXPECT_EQ(first, cache.Find(handles[11])) << "the same file is the same picture";
