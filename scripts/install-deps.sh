@@ -11,7 +11,7 @@ packages=(
   python3 python3-cairo python3-pil python3-numpy python3-cairosvg sox
   fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
   # real-window tests
-  xvfb xdotool imagemagick x11-utils openbox wmctrl
+  xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
   # a real XM module that nobody here wrote, for the module player's test
   ceferino-data
 )
