@@ -34,8 +34,8 @@ void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene 
     std::vector<int> indices;
     for (const auto& [handle, system] : scene.particles.Systems()) {
         if (!system.shown || !system.picture) continue;
-        SDL_Texture* texture = scene.textures.Texture(*system.picture);
-        if (!texture) continue;
+        const TTextureArea texture = scene.textures.Texture(*system.picture);
+        if (!texture.texture) continue;
         vertices.clear();
         indices.clear();
         for (const TParticle& particle : system.pool) {
@@ -52,11 +52,13 @@ void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene 
                 return Vertex(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c, color, u, v);
             };
             AddQuad(vertices, indices,
-                    {corner(-halfWidth, -halfHeight, 0, 0), corner(halfWidth, -halfHeight, 1, 0),
-                     corner(halfWidth, halfHeight, 1, 1), corner(-halfWidth, halfHeight, 0, 1)});
+                    {corner(-halfWidth, -halfHeight, texture.U(0), texture.V(0)),
+                     corner(halfWidth, -halfHeight, texture.U(1), texture.V(0)),
+                     corner(halfWidth, halfHeight, texture.U(1), texture.V(1)),
+                     corner(-halfWidth, halfHeight, texture.U(0), texture.V(1))});
         }
         if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+            SDL_RenderGeometry(renderer, texture.texture, vertices.data(), static_cast<int>(vertices.size()),
                                indices.data(), static_cast<int>(indices.size()));
         }
     }
@@ -75,8 +77,9 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
             field.PixelsOf(metrics.worldAdvance * printed.setting.glyphScaleY / metrics.advance);
         const TPicture& full = *font->atlases.front();
         TPicture& atlas = *font->AtlasFor(std::max(std::fabs(texelsAcross), std::fabs(texelsUp)));
-        SDL_Texture* texture = scene.textures.Texture(atlas);
-        if (!texture) continue;
+        const TTextureArea texture = scene.textures.Texture(atlas);
+        if (!texture.texture) continue;
+        // Cells as fractions of the atlas, the same in every halved copy.
         const float cellU = static_cast<float>(metrics.cellWidth) / full.width;
         const float cellV = static_cast<float>(metrics.cellHeight) / full.height;
         vertices.clear();
@@ -84,15 +87,16 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
         for (const TGlyphQuad& glyph : LayOutText(metrics, printed.text, printed.setting)) {
             const TPoint topLeft = field.FromWorld(glyph.left, glyph.top);
             const TPoint bottomRight = field.FromWorld(glyph.right, glyph.bottom);
-            const float u = glyph.column * cellU, v = glyph.row * cellV;
+            const float u0 = texture.U(glyph.column * cellU), u1 = texture.U((glyph.column + 1) * cellU);
+            const float v0 = texture.V(glyph.row * cellV), v1 = texture.V((glyph.row + 1) * cellV);
             AddQuad(vertices, indices,
-                    {Vertex(topLeft.x, topLeft.y, printed.color, u, v),
-                     Vertex(bottomRight.x, topLeft.y, printed.color, u + cellU, v),
-                     Vertex(bottomRight.x, bottomRight.y, printed.color, u + cellU, v + cellV),
-                     Vertex(topLeft.x, bottomRight.y, printed.color, u, v + cellV)});
+                    {Vertex(topLeft.x, topLeft.y, printed.color, u0, v0),
+                     Vertex(bottomRight.x, topLeft.y, printed.color, u1, v0),
+                     Vertex(bottomRight.x, bottomRight.y, printed.color, u1, v1),
+                     Vertex(topLeft.x, bottomRight.y, printed.color, u0, v1)});
         }
         if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+            SDL_RenderGeometry(renderer, texture.texture, vertices.data(), static_cast<int>(vertices.size()),
                                indices.data(), static_cast<int>(indices.size()));
         }
     }
@@ -103,8 +107,6 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
 void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,
                 const TSprite& sprite) {
     if (!sprite.picture) return;
-    SDL_Texture* texture = textures.Texture(*sprite.picture);
-    if (!texture) return;
     const TPoint centre = field.FromWorld(sprite.x, sprite.y);
     const float width = field.PixelsOf(sprite.size.width * std::fabs(sprite.scaleX));
     const float height = field.PixelsOf(sprite.size.height * std::fabs(sprite.scaleY));
@@ -118,9 +120,11 @@ void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCa
         target.w = std::round(centre.x + width / 2) - target.x;
         target.h = std::round(centre.y + height / 2) - target.y;
     }
+    const TTextureArea texture = textures.Texture(*sprite.picture, target.w, target.h, turn == 0);
+    if (!texture.texture) return;
     const int flip =
         (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, texture, nullptr, &target, -turn, nullptr,
+    SDL_RenderCopyExF(renderer, texture.texture, &texture.area, &target, -turn, nullptr,
                       static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -1,17 +1,25 @@
 // Decoding, sharing and uploading the engine's pictures.
 #include "engine/system/texture_cache.h"
 
+#include <cmath>
+
 #include "engine/game_path.h"
 #include "engine/system/missing_files.h"
 #include "engine/system/picture_decoder.h"
+#include "engine/system/picture_shrink.h"
 
 TTextureCache::TTextureCache() = default;
 
 TTextureCache::~TTextureCache() { SetRenderer(nullptr); }
 
 std::shared_ptr<TPicture> TTextureCache::Load(std::string_view name) {
+    std::string written(name);
+    auto known = byName.find(written);
+    if (known != byName.end()) return known->second;
     std::string path = ResolveGamePath(name);
-    return Load(path, path, DecodePictureFile);
+    auto picture = Load(path, path, DecodePictureFile);
+    byName.emplace(std::move(written), picture);
+    return picture;
 }
 
 std::shared_ptr<TPicture> TTextureCache::Load(const std::string& key, const std::string& path,
@@ -48,14 +56,37 @@ std::shared_ptr<TPicture> TTextureCache::Find(int handle) const {
 
 void TTextureCache::SetRenderer(SDL_Renderer* newRenderer) {
     if (newRenderer == renderer) return;
-    for (auto& [key, picture] : byKey) picture->texture.reset();
+    for (auto& [key, picture] : byKey) {
+        picture->placed = {};
+        picture->ownTexture.reset();
+        picture->halfPlaced = {};
+        picture->halfTexture.reset();
+    }
+    pages.Clear();
+    halfPages.Clear();
     renderer = newRenderer;
 }
 
-SDL_Texture* TTextureCache::Texture(TPicture& picture) {
-    if (picture.missing || !renderer) return nullptr;
-    if (!picture.texture) Upload(picture);
-    return picture.texture.get();
+TTextureArea TTextureCache::Texture(TPicture& picture) {
+    if (picture.missing || !renderer) return {};
+    if (!picture.placed.texture) Upload(picture);
+    return picture.placed;
+}
+
+TTextureArea TTextureCache::Texture(TPicture& picture, float width, float height, bool exact) {
+    const TTextureArea full = Texture(picture);
+    const TTextureArea& half = picture.halfPlaced;
+    if (!half.texture || width > half.area.w + 0.5f || height > half.area.h + 0.5f) return full;
+    // A copy of its own may switch to copying pixels; one on a shared page stays filtered (the
+    // pixels of a 1:1 draw on whole pixels come out the same).
+    const bool oneToOne =
+        exact && std::fabs(width - half.area.w) < 0.01f && std::fabs(height - half.area.h) < 0.01f;
+    if (picture.halfTexture && oneToOne != picture.halfCopiedExactly) {
+        SDL_SetTextureScaleMode(picture.halfTexture.get(),
+                                oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        picture.halfCopiedExactly = oneToOne;
+    }
+    return half;
 }
 
 // A picture that fails here is marked missing, so that it is not tried again every frame.
@@ -71,13 +102,44 @@ void TTextureCache::Upload(TPicture& picture) {
             return;
         }
     }
-    picture.texture.reset(SDL_CreateTextureFromSurface(renderer, picture.pending.get()));
-    if (!picture.texture) {
+    SDL_Surface* decoded = picture.pending.get();
+    const bool transparent = SDL_ISPIXELFORMAT_ALPHA(decoded->format->format) || SDL_HasColorKey(decoded);
+    if (transparent && decoded->w <= TAtlasPages::LargestSide && decoded->h <= TAtlasPages::LargestSide) {
+        TSurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
+        if (rgba) picture.placed = pages.Place(renderer, rgba.get());
+        if (picture.placed.texture) MakeHalfCopy(picture, rgba.get(), false);
+    } else {
+        // SDL blends only pictures with an alpha channel; the opaque backgrounds (JPEG) are
+        // copied, which spares the renderer reading back 480 000 pixels a frame.
+        picture.ownTexture.reset(SDL_CreateTextureFromSurface(renderer, decoded));
+        if (picture.ownTexture) {
+            SDL_SetTextureScaleMode(picture.ownTexture.get(), SDL_ScaleModeLinear);
+            picture.placed = {
+                picture.ownTexture.get(), {0, 0, decoded->w, decoded->h}, decoded->w, decoded->h};
+            MakeHalfCopy(picture, decoded, true);
+        }
+    }
+    if (!picture.placed.texture) {
         picture.missing = true;
         ReportUnreadableFile("picture", picture.path, SDL_GetError());
         return;
     }
-    SDL_SetTextureScaleMode(picture.texture.get(), SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(picture.texture.get(), SDL_BLENDMODE_BLEND);
     picture.pending.reset();
+}
+
+void TTextureCache::MakeHalfCopy(TPicture& picture, SDL_Surface* decoded, bool ownTexture) {
+    TSurfacePtr half = decoded->w >= 2 && decoded->h >= 2 ? HalvePicture(decoded) : nullptr;
+    if (!half) return;
+    if (!ownTexture) {
+        picture.halfPlaced = halfPages.Place(renderer, half.get());
+        return;
+    }
+    picture.halfTexture.reset(SDL_CreateTextureFromSurface(renderer, half.get()));
+    if (!picture.halfTexture) return;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;  // the halved copy has alpha; an opaque picture's stays unused
+    SDL_GetTextureBlendMode(picture.ownTexture.get(), &blend);
+    SDL_SetTextureBlendMode(picture.halfTexture.get(), blend);
+    SDL_SetTextureScaleMode(picture.halfTexture.get(), SDL_ScaleModeLinear);
+    picture.halfCopiedExactly = false;
+    picture.halfPlaced = {picture.halfTexture.get(), {0, 0, half->w, half->h}, half->w, half->h};
 }

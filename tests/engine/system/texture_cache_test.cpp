@@ -64,7 +64,7 @@ TEST_F(TextureCache, UnreadableFilesGiveEmptyPicturesDecodedOnce) {
         EXPECT_TRUE(picture->missing) << name;
         EXPECT_EQ(picture->width, 0);
         EXPECT_EQ(cache.Find(b), picture);
-        EXPECT_EQ(cache.Texture(*picture), nullptr);
+        EXPECT_EQ(cache.Texture(*picture).texture, nullptr);
     }
     EXPECT_EQ(cache.DecodeCount(), 2);
     EXPECT_FALSE(cache.Find(0));
@@ -82,23 +82,62 @@ TEST_F(TextureCache, UploadsToTheRendererAndAgainToANewOne) {
         ASSERT_TRUE(before);
         EXPECT_EQ(before->width, 2);
         cache.SetRenderer(first);
-        SDL_Texture* texture = cache.Texture(*before);
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(cache.Texture(*before), texture) << "uploaded once";
+        const TTextureArea placed = cache.Texture(*before);
+        ASSERT_NE(placed.texture, nullptr);
+        EXPECT_EQ(cache.Texture(*before).texture, placed.texture) << "uploaded once";
         auto after = cache.Find(cache.CreateHandle("data\\eggs\\red\\1.png"));
-        EXPECT_TRUE(after->texture) << "made while there is a renderer: uploaded at once";
+        EXPECT_TRUE(after->placed.texture) << "made while there is a renderer: uploaded at once";
         EXPECT_EQ(cache.DecodeCount(), 2);
 
         cache.SetRenderer(second);
-        EXPECT_FALSE(before->texture);
-        SDL_Texture* again = cache.Texture(*before);
-        ASSERT_NE(again, nullptr);
+        EXPECT_FALSE(before->placed.texture);
+        EXPECT_NE(cache.Texture(*before).texture, nullptr);
         EXPECT_EQ(cache.DecodeCount(), 3) << "decoded again for the new renderer";
         cache.SetRenderer(nullptr);
-        EXPECT_EQ(cache.Texture(*before), nullptr);
+        EXPECT_EQ(cache.Texture(*before).texture, nullptr);
     }
     SDL_DestroyRenderer(first);
     SDL_DestroyRenderer(second);
+    SDL_FreeSurface(target);
+}
+
+TEST_F(TextureCache, SmallTransparentPicturesShareAtlasPagesLargeAndOpaqueOnesDoNot) {
+    folder.Write("data/big.png", SolidPng(600, 20, {0, 0, 255, 255}));
+    folder.Write("data/opaque.bmp", std::vector<uint8_t>());
+    SDL_Surface* opaque = SDL_CreateRGBSurfaceWithFormat(0, 30, 20, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_SaveBMP(opaque, (folder.Path() / "data/opaque.bmp").c_str());
+    SDL_FreeSurface(opaque);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    {
+        TTextureCache cache;
+        cache.SetRenderer(renderer);
+        std::vector<TTextureArea> eggs;
+        for (int i = 1; i <= 11; ++i)
+            eggs.push_back(cache.Texture(*cache.Load("data\\eggs\\red\\" + std::to_string(i) + ".png")));
+        EXPECT_EQ(cache.PageCount(), 1u);
+        EXPECT_EQ(cache.HalfPageCount(), 1u);
+        for (const TTextureArea& egg : eggs) {
+            EXPECT_EQ(egg.texture, eggs[0].texture) << "one page for all";
+            EXPECT_EQ(egg.area.w, 8);
+            EXPECT_EQ(egg.area.h, 4);
+            EXPECT_EQ(egg.textureWidth, 2048);
+        }
+        for (size_t i = 1; i < eggs.size(); ++i) {
+            const SDL_Rect a = eggs[i - 1].area, b = eggs[i].area;
+            const bool apart =
+                a.x + a.w + 2 * TAtlasPages::Padding <= b.x || b.y >= a.y + a.h + 2 * TAtlasPages::Padding;
+            EXPECT_TRUE(apart) << "pictures " << i << " and " << i + 1 << " keep their padding apart";
+        }
+        for (const char* name : {"data\\big.png", "data\\opaque.bmp"}) {
+            const TTextureArea own = cache.Texture(*cache.Load(name));
+            ASSERT_NE(own.texture, nullptr) << name;
+            EXPECT_NE(own.texture, eggs[0].texture) << name;
+            EXPECT_EQ(own.area.x, 0);
+            EXPECT_EQ(own.area.w, own.textureWidth);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
 }
 
