@@ -43,6 +43,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
 export DISPLAY=":$display"
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer build: D-Bus (used by SDL for the screen saver) keeps memory until exit.
+export LSAN_OPTIONS="suppressions=$here/engine_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 (cd "$game" && exec ./engine_window_check >out.txt 2>err.txt) &
 program_pid=$!
