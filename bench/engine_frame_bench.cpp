@@ -2,7 +2,8 @@
 // particle systems and the head-up display's texts, at the game's 60 Hz pace. Run from a game
 // folder made by run_engine_bench.sh, under Xvfb.
 //
-//   engine_frame_bench [FRAMES]
+//   engine_frame_bench [FRAMES] [full]    (full: full screen at the display's size, which needs a
+//                                          window manager under Xvfb)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,7 @@ int Picture(const char* file, float x, float y, float scaleX, float scaleY, int 
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 600;
+    const bool fullScreen = argc > 2 && std::string(argv[2]) == "full";
     TEngineTable table{};
     std::string missing;
     if (!LoadEngineLibrary(Platform::ProgramDirectory() + "/" + EngineLibraryName, table, missing)) {
@@ -82,8 +84,11 @@ int main(int argc, char** argv) {
     LibInit(&table);
     iWindowCreate("Coopward engine bench", 800, 600);
     iWindowShow(0);
-    if (!iEngineOpen(1)) return 1;
+    if (!iEngineOpen(fullScreen ? 0 : 1)) return 1;
     iEscEnable(0);
+    int field[4] = {0, 0, 0, 0};
+    iWindowFieldRect(field);
+    std::printf("the field: %d x %d pixels at (%d, %d)\n", field[2], field[3], field[0], field[1]);
 
     Report("nothing drawn (the floor)", Run(frames, [](int) {}));
 

@@ -30,7 +30,11 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             engine.windowEvents.push_back(weMinimize);
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
-            engine.windowEvents.push_back(weMaximize);
+            // A full-screen window may report itself maximised; only the player's maximize of a
+            // window is the game's maximize command.
+            if (!(SDL_GetWindowFlags(SDL_GetWindowFromID(event.windowID)) & SDL_WINDOW_FULLSCREEN)) {
+                engine.windowEvents.push_back(weMaximize);
+            }
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             engine.windowEvents.push_back(weActivate);
