@@ -128,6 +128,7 @@ int main() {
                 Background.b);
 
     int spaceClicks = 0, spaceDown = 0, leftClicks = 0, frames = 0;
+    int systemCursor[2] = {0, 0};
     const double start = iSystemTimer();
     double next = start;
     while (!iExitRequested() && iSystemTimer() - start < LongestRun) {
@@ -137,6 +138,7 @@ int main() {
         spaceClicks += iKeyClick(Space);
         spaceDown += iKeyDown(Space);
         leftClicks += iMouseButtonClick(0);
+        iCursorPos(systemCursor);
         iSpriteLocationSet(cursor, V2(32 * iMouseX() - 16, 12 - 24 * iMouseY()));
         iParticleEmitterEmit(emitter, 20, 1);
 
@@ -158,5 +160,6 @@ int main() {
     std::printf("frames %d in %.2f s\n", frames, seconds);
     std::printf("space clicks %d\nspace down frames %d\nleft clicks %d\n", spaceClicks, spaceDown,
                 leftClicks);
+    std::printf("system cursor %d %d\n", systemCursor[0], systemCursor[1]);
     return 0;
 }

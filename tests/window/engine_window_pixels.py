@@ -67,6 +67,9 @@ def main() -> int:
     report(counts.get("space clicks") == 1, f"space held for several frames clicks once: {counts.get('space clicks')}")
     report(counts.get("space down frames", 0) >= 5, f"frames with space held: {counts.get('space down frames')}")
     report(counts.get("left clicks") == 1, f"one left click: {counts.get('left clicks')}")
+    system = next((tuple(map(int, line.split()[2:4])) for line in lines if line.startswith("system cursor ")), None)
+    expected = (left + pointer[0], top + pointer[1])
+    report(system == expected, f"the system cursor in screen pixels: {system}, the pointer is at {expected}")
     return 1 if failures else 0
 
 

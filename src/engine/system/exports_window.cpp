@@ -9,6 +9,7 @@
 #include "engine/system/engine_state.h"
 #include "engine/system/exports.h"
 #include "engine/system/scene_renderer.h"
+#include "engine/system/system_cursor.h"
 #include "engine/system/utf8_text.h"
 
 namespace {
@@ -43,7 +44,7 @@ void iWindowFieldRect(int* rect) {
 void iCursorPos(int* xy) {
     if (!xy) return;
     xy[0] = xy[1] = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetGlobalMouseState(&xy[0], &xy[1]);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) ReadSystemCursor(Engine().window.Handle(), xy[0], xy[1]);
 }
 
 void iCursorPosSet(int x, int y) {
