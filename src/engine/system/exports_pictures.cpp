@@ -61,9 +61,9 @@ void iSpriteRender(int sprite, int) {
     const TSprite* found = engine.sprites.Find(sprite);
     SDL_Renderer* renderer = engine.window.Renderer();
     if (!found || !renderer) return;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    DrawSprite(renderer, engine.window.FieldInOutput(), engine.textures, *found);
+    const TFieldPlacement field = engine.window.FieldInOutput();
+    ClearToField(renderer, field);
+    DrawSprite(renderer, field, engine.textures, *found);
     SDL_RenderPresent(renderer);
 }
 

@@ -128,9 +128,19 @@ void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCa
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+void ClearToField(SDL_Renderer* renderer, const TFieldPlacement& field) {
+    SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    // Pictures that reach past the field's edge (the conveyor does) must not show on the bars.
+    const SDL_Rect clip{static_cast<int>(field.left), static_cast<int>(field.top),
+                        static_cast<int>(std::lround(field.Width())),
+                        static_cast<int>(std::lround(field.Height()))};
+    SDL_RenderSetClipRect(renderer, &clip);
+}
+
+void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+    ClearToField(renderer, field);
     DrawLayer(renderer, field, scene, TLayer::Back);
     DrawLayer(renderer, field, scene, TLayer::Middle);
     DrawParticles(renderer, field, scene);

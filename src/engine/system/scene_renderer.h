@@ -17,8 +17,12 @@ struct TScene {
     TTextLayer& text;
 };
 
-// Clears the output (the letterbox bars stay black) and draws the whole scene. Does not present.
+// Clears the output (the letterbox bars stay black) and draws the whole scene inside the
+// field. Does not present.
 void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene);
+
+// Clears the output to black and limits drawing to the field.
+void ClearToField(SDL_Renderer* renderer, const TFieldPlacement& field);
 
 // One sprite, whether shown or not (the loading picture drawn alone).
 void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,

@@ -120,6 +120,27 @@ TEST_F(SceneRenderer, ASpriteCoversItsMeshTimesItsScaleTurnedCounterClockwise) {
     }
 }
 
+TEST_F(SceneRenderer, InAWiderOutputTheFieldIsLetterboxedAndNothingShowsOnTheBars) {
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 1000, 500, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* wideRenderer = SDL_CreateSoftwareRenderer(wide);
+    textures.SetRenderer(wideRenderer);
+    Sprite("data\\front.png", -16, 0, 4);  // reaches 3.2 world units past the left edge
+    const TFieldPlacement field = TFieldPlacement::Fit(1000, 500);
+    DrawScene(wideRenderer, field, {textures, sprites, particles, text});
+    SDL_RenderPresent(wideRenderer);
+    auto pixel = [&](int x, int y) {
+        const auto* p = static_cast<const uint8_t*>(wide->pixels) + y * wide->pitch + x * 4;
+        return TPixel{p[0], p[1], p[2]};
+    };
+    EXPECT_FLOAT_EQ(field.left, 166);  // (1000 - 666.7) / 2, down to a whole pixel
+    EXPECT_TRUE(Looks(pixel(167, 250), 255, 0, 0)) << "inside the field";
+    EXPECT_TRUE(Looks(pixel(164, 250), 0, 0, 0)) << "on the bar";
+    EXPECT_TRUE(Looks(pixel(120, 250), 0, 0, 0)) << "on the bar";
+    textures.SetRenderer(renderer);
+    SDL_DestroyRenderer(wideRenderer);
+    SDL_FreeSurface(wide);
+}
+
 TEST_F(SceneRenderer, TextsSitOnTheirMetricsAndAreForgottenAfterTheFrame) {
     const int font = text.CreateFont("data\\FONT.wid", textures);
     text.SetColor(1, 1, 0, 1);
