@@ -17,19 +17,20 @@ std::shared_ptr<TPicture> TTextureCache::Load(std::string_view name) {
     auto known = byName.find(written);
     if (known != byName.end()) return known->second;
     std::string path = ResolveGamePath(name);
-    auto picture = Load(path, path, DecodePictureFile);
+    auto picture = Load(path, path, DecodePictureFile, true);
     byName.emplace(std::move(written), picture);
     return picture;
 }
 
 std::shared_ptr<TPicture> TTextureCache::Load(const std::string& key, const std::string& path,
-                                              const TPictureDecoder& decoder) {
+                                              const TPictureDecoder& decoder, bool halfCopy) {
     auto found = byKey.find(key);
     if (found != byKey.end()) return found->second;
 
     auto picture = std::make_shared<TPicture>();
     picture->path = path;
     picture->decoder = decoder;
+    picture->halfCopy = halfCopy;
     std::string error;
     picture->pending = decoder(path, error);
     ++decodeCount;
@@ -107,7 +108,7 @@ void TTextureCache::Upload(TPicture& picture) {
     if (transparent && decoded->w <= TAtlasPages::LargestSide && decoded->h <= TAtlasPages::LargestSide) {
         TSurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0));
         if (rgba) picture.placed = pages.Place(renderer, rgba.get());
-        if (picture.placed.texture) MakeHalfCopy(picture, rgba.get(), false);
+        if (picture.placed.texture && picture.halfCopy) MakeHalfCopy(picture, rgba.get(), false);
     } else {
         // SDL blends only pictures with an alpha channel; the opaque backgrounds (JPEG) are
         // copied, which spares the renderer reading back 480 000 pixels a frame.
@@ -116,7 +117,7 @@ void TTextureCache::Upload(TPicture& picture) {
             SDL_SetTextureScaleMode(picture.ownTexture.get(), SDL_ScaleModeLinear);
             picture.placed = {
                 picture.ownTexture.get(), {0, 0, decoded->w, decoded->h}, decoded->w, decoded->h};
-            MakeHalfCopy(picture, decoded, true);
+            if (picture.halfCopy) MakeHalfCopy(picture, decoded, true);
         }
     }
     if (!picture.placed.texture) {

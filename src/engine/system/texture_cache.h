@@ -24,7 +24,8 @@ using TPictureDecoder = std::function<TSurfacePtr(const std::string& path, std::
 struct TPicture {
     std::string path;  // resolved
     TPictureDecoder decoder;
-    int width = 0;  // pixels; 0 x 0 for a picture that could not be read
+    bool halfCopy = false;  // a half-size copy is made for it
+    int width = 0;          // pixels; 0 x 0 for a picture that could not be read
     int height = 0;
     bool missing = false;
     TSurfacePtr pending;             // decoded, not uploaded yet
@@ -43,9 +44,10 @@ public:
     // The picture of a game file name ("data\Eggs\red\1.png"), decoded on first use. A file
     // that cannot be read gives an empty picture, reported once on standard error.
     std::shared_ptr<TPicture> Load(std::string_view name);
-    // The same, for a file that needs its own decoder (the font's atlas); key is its cache key.
+    // The same, for a file that needs its own decoder (the font's atlas, which makes its own
+    // smaller copies); key is its cache key. halfCopy: make the half-size copy too.
     std::shared_ptr<TPicture> Load(const std::string& key, const std::string& path,
-                                   const TPictureDecoder& decoder);
+                                   const TPictureDecoder& decoder, bool halfCopy = false);
 
     // Handles of the texture operations. Each call gives a new handle to the shared picture.
     int CreateHandle(std::string_view name);

@@ -136,6 +136,19 @@ TEST_F(TextureCache, SmallTransparentPicturesShareAtlasPagesLargeAndOpaqueOnesDo
             EXPECT_EQ(own.area.x, 0);
             EXPECT_EQ(own.area.w, own.textureWidth);
         }
+
+        // Drawn at half its size or less, a picture comes from its half-size copy.
+        auto egg = cache.Load("data\\eggs\\red\\1.png");
+        const TTextureArea half = cache.Texture(*egg, 4, 2, true);
+        EXPECT_EQ(half.area.w, 4);
+        EXPECT_EQ(half.area.h, 2);
+        EXPECT_NE(half.texture, eggs[0].texture) << "the half copies have pages of their own";
+        EXPECT_EQ(cache.Texture(*egg, 3, 1.5f, false).texture, half.texture);
+        EXPECT_EQ(cache.Texture(*egg, 5, 2, true).texture, eggs[0].texture)
+            << "larger than the copy: the full one";
+        auto big = cache.Load("data\\big.png");
+        EXPECT_EQ(cache.Texture(*big, 300, 10, true).area.w, 300);
+        EXPECT_EQ(cache.Texture(*big, 301, 10, true).area.w, 600);
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
