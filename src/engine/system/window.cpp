@@ -21,6 +21,14 @@ bool StartVideo() {
         ReportOnce(std::string("no display: ") + SDL_GetError());
         return false;
     }
+    // Without a display SDL falls back on drivers that show nothing; a game nobody can see is
+    // no use, unless somebody asked for such a driver on purpose.
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ReportOnce("no display (is DISPLAY set?)");
+        return false;
+    }
     return true;
 }
 
@@ -44,7 +52,11 @@ bool TWindow::Create(std::string_view caption, int width, int height) {
 void TWindow::Show(bool minimized) {
     if (!window) return;
     SDL_ShowWindow(window);
-    if (minimized) SDL_MinimizeWindow(window);
+    if (minimized) {
+        SDL_MinimizeWindow(window);
+    } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+        SDL_RestoreWindow(window);
+    }
 }
 
 void TWindow::Destroy() {
