@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
 #include "engine/platform.h"
+#include "frame/game_flow.h"
 #include "frame/main_form.h"
 #include "frame/program_state.h"
 #include "gameplay/chick.h"
@@ -45,6 +46,8 @@ std::vector<Cell> EggWay() {
 }
 
 void SetUpLevel13() {
+    StartGame();  // the play field instead of the menu scene
+    Timer5.Disable();
     Game->Lives = 3;
     Game->Level = 12;
     RandomQueue({0});  // track 1, the longer way round
@@ -59,7 +62,7 @@ void SetUpLevel13() {
     Game->StartLevel();  // level 13: 65 eggs of nine colours
     auto& eggs = Game->Eggs;
     // From the front of the chain backwards, 14 cells apart, as many as the track holds.
-    size_t cell = way.size() - 30;
+    size_t cell = way.size() - 120;  // the front egg ten seconds from the snake
     size_t index = 0;
     for (; index < eggs.size() && cell >= 14; index++, cell -= 14) {
         eggs[index]->GridX = way[cell].x;
@@ -92,7 +95,7 @@ void SetUpLevel13() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::stoi(argv[1]) : 600;
+    const int frames = argc > 1 ? std::stoi(argv[1]) : 300;
     static TEngineTable table{};
     std::string missing;
     if (!LoadEngineLibrary(Platform::ProgramDirectory() + "/" + EngineLibraryName, table, missing)) {
@@ -111,8 +114,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> frameCpu;
     std::vector<double> frameWall;
-    int onTrack = 0;
-    for (const auto& egg : Game->Eggs) onTrack += egg->GridX > 0;
+    int onTrack = 0, carried = 0;
+    for (const auto& egg : Game->Eggs) {
+        onTrack += egg->GridX > 0;
+        carried += egg->GridX == EggCarried;
+    }
+    const size_t eggs = Game->Eggs.size(), chicks = Chicks.size();
     const double startCpu = CpuSeconds(), startWall = WallSeconds();
     double next = iSystemTimer();
     for (int i = 0; i < frames && GameState == gsPlaying; i++) {
@@ -124,12 +131,13 @@ int main(int argc, char** argv) {
         iWaitUntil(next);
     }
     const double cpu = CpuSeconds() - startCpu, wall = WallSeconds() - startWall;
-    std::printf("level-13 frame: %zu frames, %d eggs on the track, %zu chicks, %zu eggs in all\n", frameCpu.size(),
-                onTrack, Chicks.size(), Game->Eggs.size());
-    std::printf("  process CPU per frame (60 Hz paced): %.2f ms = %.0f %% of a core\n", 1000 * cpu / frameCpu.size(),
-                100 * cpu / wall);
-    std::printf("  one frame's own CPU time: median %.2f ms, 95th percentile %.2f ms\n", 1000 * Percentile(frameCpu, 0.5),
-                1000 * Percentile(frameCpu, 0.95));
+    std::printf(
+        "level-13 frame: %zu frames from %zu eggs (%d on the track, %d carried by hens), %zu chicks\n",
+        frameCpu.size(), eggs, onTrack, carried, chicks);
+    std::printf("  process CPU per frame (60 Hz paced): %.2f ms = %.0f %% of a core\n",
+                1000 * cpu / frameCpu.size(), 100 * cpu / wall);
+    std::printf("  one frame's own CPU time: median %.2f ms, 95th percentile %.2f ms\n",
+                1000 * Percentile(frameCpu, 0.5), 1000 * Percentile(frameCpu, 0.95));
     std::printf("  one frame's wall time:    median %.2f ms, 95th percentile %.2f ms\n",
                 1000 * Percentile(frameWall, 0.5), 1000 * Percentile(frameWall, 0.95));
     return 0;

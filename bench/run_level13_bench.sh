@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-frames=${2:-600}
+frames=${2:-300}
 game=$(mktemp -d /tmp/coopward-level13-bench.XXXXXX)
 xvfb_pid=
 cleanup() {

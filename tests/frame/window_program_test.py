@@ -45,10 +45,11 @@ class Display:
         self.name = free_display()
         self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = Path(f"/tmp/.X11-unix/X{self.name[1:]}")
-        if not wait_for(socket.exists, 10):
-            raise RuntimeError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
+        # The socket appears before the server answers: wait until a client can connect.
+        ready = lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0
+        if not wait_for(ready, 20, 0.1):
+            raise RuntimeError("Xvfb did not start")
 
     def run(self, *command, check=True):
         return subprocess.run(command, env=self.env, capture_output=True, text=True, check=check).stdout

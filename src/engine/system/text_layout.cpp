@@ -2,8 +2,8 @@
 #include "engine/system/text_layout.h"
 
 namespace {
-constexpr float CompactWidth = 0.32f;
-constexpr float CompactHeight = 0.5f;
+constexpr float CompactWidth = 0.42f;
+constexpr float CompactHeight = 0.6f;
 constexpr int CompactDigitsMode = 3;
 }  // namespace
 

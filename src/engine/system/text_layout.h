@@ -21,7 +21,7 @@ TTextSetting SetPrint(const TFontMetrics& font, float x, float y, float scaleX, 
 
 // iPrintCentered: the characters' boxes, from the first's left edge to the last's right edge
 // (trailing spacing left out), are centred on (x, y). Mode 3 sets the compact digits of the
-// side panel at scale * (0.32, 0.5); every other mode sets the text at scale.
+// side panel at scale * (0.42, 0.6); every other mode sets the text at scale.
 TTextSetting SetCentered(const TFontMetrics& font, std::string_view text, float x, float y, float scaleX,
                          float scaleY, float spacing, int mode);
 

@@ -54,23 +54,23 @@ TEST(TextLayout, CapitalsAreCentredOnY) {
     }
 }
 
-TEST(TextLayout, HeadUpDisplayDigitsEndNearTheSameXWhateverTheirCount) {
+TEST(TextLayout, HeadUpDisplayDigitsStayInTheirBoxOnTheSidePanel) {
     const TFontMetrics font = GameFont();
+    // The panel's number boxes span about x 12.1 to 15.7; every start of 14.8 - 0.2 n keeps a
+    // number of up to six digits inside, ending near 15.
     for (std::string number : {"7", "42", "123", "999999"}) {
         const float n = static_cast<float>(number.size());
         const TTextSetting setting = SetCentered(font, number, 14.8f - 0.2f * n, 4, 1, 1, 0.05f, 3);
-        EXPECT_NEAR(setting.advance, 1.1f * 0.32f + 0.05f, 1e-6);
-        EXPECT_NEAR(setting.glyphScaleX, 0.32f, 1e-6);
-        EXPECT_NEAR(setting.glyphScaleY, 0.5f, 1e-6);
+        EXPECT_NEAR(setting.advance, 1.1f * 0.42f + 0.05f, 1e-6);
+        EXPECT_NEAR(setting.glyphScaleX, 0.42f, 1e-6);
+        EXPECT_NEAR(setting.glyphScaleY, 0.6f, 1e-6);
         const auto quads = LayOutText(font, number, setting);
         ASSERT_EQ(quads.size(), number.size());
         const float firstBox = BoxLeft(font, setting, quads.front());
         const float lastBoxEnd = BoxLeft(font, setting, quads.back()) + setting.advance;
-        EXPECT_NEAR(lastBoxEnd, 14.8f, 0.05f) << number;
-        if (number.size() == 6) {
-            EXPECT_NEAR(firstBox, 12.4f, 0.05f);
-            EXPECT_GT(firstBox, 11.8f) << "inside the side panel";
-        }
+        EXPECT_NEAR(lastBoxEnd, 14.8f + 0.056f * n, 0.05f) << number;
+        EXPECT_GT(firstBox, 12.0f) << number;
+        EXPECT_LT(lastBoxEnd, 15.7f) << number;
     }
 }
 
