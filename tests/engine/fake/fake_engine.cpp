@@ -238,8 +238,9 @@ TEngineTable MakeTable() {
 }  // namespace
 
 FakeEngine& FakeEngine::Get() {
-    static FakeEngine engine;
-    return engine;
+    // Never destroyed: objects the game keeps until the program ends still call the engine then.
+    static FakeEngine* engine = new FakeEngine;
+    return *engine;
 }
 
 void FakeEngine::Reset() { *this = FakeEngine(); }
