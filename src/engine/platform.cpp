@@ -17,8 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <strings.h>
+
 #include <cerrno>
 #include <climits>
+#include <fstream>
 extern char** environ;
 #endif
 
@@ -121,7 +124,34 @@ bool Spawn(const std::vector<std::string>& arguments, bool detach) {
 
 bool StartDetached(const std::string& program) { return Spawn({program}, true); }
 
-bool OpenWithShell(const std::string& path) { return Spawn({"xdg-open", path}, true); }
+// The web address of an Internet Shortcut file ("[InternetShortcut]" then "URL=..."), when it is
+// an http or https address; empty otherwise.
+std::string ShortcutAddress(const std::string& path) {
+    std::ifstream file(path);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inSection = line == "[InternetShortcut]";
+        } else if (inSection && line.rfind("URL=", 0) == 0) {
+            const std::string address = line.substr(4);
+            const bool web = address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+            return web ? address : std::string();
+        }
+    }
+    return std::string();
+}
+
+bool OpenWithShell(const std::string& path) {
+    // Desktop openers do not know Windows' Internet Shortcut files: open the web address in them.
+    const bool shortcut = path.size() > 4 && strcasecmp(path.c_str() + path.size() - 4, ".url") == 0;
+    if (shortcut) {
+        const std::string address = ShortcutAddress(path);
+        return !address.empty() && Spawn({"xdg-open", address}, true);
+    }
+    return Spawn({"xdg-open", path}, true);
+}
 
 void LowestThreadPriority() {
     // On Linux the nice value is per thread.

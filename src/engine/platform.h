@@ -19,8 +19,14 @@ void* LibrarySymbol(void* library, const char* name);
 bool StartDetached(const std::string& program);
 
 // Opens a file with the desktop's opener (xdg-open on Linux, the shell's "open" on Windows),
-// the path passed as a single argument, never through a command string.
+// the path passed as a single argument, never through a command string. On Linux an Internet
+// Shortcut file (".url") opens its http or https address; any other address is refused.
 bool OpenWithShell(const std::string& path);
+
+#ifndef _WIN32
+// The http or https address of an Internet Shortcut file; empty when it has none.
+std::string ShortcutAddress(const std::string& path);
+#endif
 
 // Gives the calling thread the lowest scheduling priority.
 void LowestThreadPriority();
