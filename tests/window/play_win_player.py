@@ -63,6 +63,7 @@ class Player:
         self.pictures = field.FieldPictures(game_dir)
         self.looks = eggs.Looks(game_dir)
         self.backgrounds = {kind: self.pictures.background(kind) for kind in (1, 2)}
+        self.backgrounds_with_belt = {kind: self.pictures.backgrounds_with_belt(kind) for kind in (1, 2)}
         self.began = time.monotonic()
         self.kind = None
         self.chain = None
@@ -111,6 +112,7 @@ class Player:
         while self.screenshot()[0].mean() <= 30:
             if time.monotonic() > deadline:
                 raise PlayFailed("the main menu did not come up")
+        self.say("main menu up")
         self.game.focus()
         for _ in range(3):
             self.game.point_and_click(*START_BUTTON, 0.05)
@@ -170,8 +172,8 @@ class Player:
             self.say("track %d%s" % (kind, "" if self.kind is None else ": the level starts again"))
             self.kind = kind
             self.chain = None
-        background = self.backgrounds[kind]
-        found, chicks = eggs.eggs_and_chicks(eggs.find_things(shot, background, self.looks))
+        found, chicks = eggs.eggs_and_chicks(eggs.find_things(
+            shot, self.backgrounds_with_belt[kind], self.looks, eggs.area_box(eggs.CHICK_AREA)))
         if self.chain is None:
             self.history.clear()
         self.chain = Chain(found, field.ways()[kind], moment, Chain.earlier(self.history, moment))
@@ -428,8 +430,9 @@ def main(game_dir, out_dir, seconds="300"):
     if stats["joined"] == 0 and stats["runs_hatched"] == 0:
         problems.append("no shot egg was seen joining the chain (as a new egg by its target, "
                         "or completing a run that hatched)")
-    if stats["runs_hatched"] == 0:
-        problems.append("no run of three was seen hatching into chicks")
+    # The last run's chicks go with the level at once; those of earlier hatchings must show.
+    if stats["chicks"] == 0:
+        problems.append("no chick was seen hatching")
     if not stats["chick_rise"]:
         problems.append("no chick was seen running up the field")
     if not stats["score_changed"]:

@@ -21,16 +21,20 @@ BONUS_LOOKS = ("bomb", "50", "stop", "gun")
 # conveyor, without the snake's corner, which animates over the track's last cells.
 TRACK_AREA = (-10.9, 7.7, -7.9, 5.7)
 SNAKE_CORNER = (5.2, -3.6)
+# Where chicks run: up from the track over the belt, right of the rooster and the gun, left of
+# the mouse.
+CHICK_AREA = (-11.5, 8.4, -7.9, 12.0)
 
 CHANGED = 80            # sum of the three channel differences that counts as drawn over
 EGG_BOX = (20, 26)      # pixels: one egg's changed pixels fit in this box, two never do
 ROW_WIDTH = 30          # pixels: eggs that touch in a channel make a part no wider than this
 EGG_PIXELS = 320        # changed pixels of one whole egg (a bomb with its fuse: up to 430)
+CHICK_PIXELS = 520      # changed pixels of one chick
 MIN_EGG_PIXELS = 90     # less is dust, a sliver at the track's end, or a hatched shell
 STRONG, MIN_STRONG = 200, 30  # an egg or a chick is opaque: some of its pixels differ a lot
 MAX_LOOK_DISTANCE = 0.5  # colour mixes further than this from every picture are not eggs:
-                         # eggs and chicks come within 0.2, the gun's white puffs and the
-                         # hatching dust (faint clouds) much further
+                         # eggs and chicks come within 0.4, the gun's white puffs and the
+                         # hatching dust (faint clouds) beyond 0.9
 
 
 def hue_saturation_value(rgb):
@@ -46,12 +50,15 @@ def hue_saturation_value(rgb):
 
 
 def colour_mix(rgb):
-    """Share of pixels in 15 kinds: 12 hues of 30 degrees, dark, white, grey."""
+    """Share of pixels in 27 kinds: 12 hues of 30 degrees, each vivid or muted, and dark,
+    white, grey. Vivid and muted apart, a chick's yellow is not the tan of a white puff
+    blended over the clay."""
     hue, saturation, value = hue_saturation_value(rgb.reshape(-1, 3))
-    kind = np.where(value < 0.3, 12,
-                    np.where(saturation < 0.25, np.where(value > 0.7, 13, 14),
-                             (hue // 30).astype(int) % 12))
-    return np.bincount(kind, minlength=15) / max(len(kind), 1)
+    hues = (hue // 30).astype(int) % 12
+    kind = np.where(value < 0.3, 24,
+                    np.where(saturation < 0.25, np.where(value > 0.7, 25, 26),
+                             np.where(saturation >= 0.6, hues, hues + 12)))
+    return np.bincount(kind, minlength=27) / max(len(kind), 1)
 
 
 class Looks:
@@ -108,46 +115,72 @@ def _dilate(mask, steps):
     return grown
 
 
-def label(mask):
-    """Connected parts (4-neighbour) of a boolean mask: an int array, 0 outside the mask."""
-    height, width = mask.shape
-    labels = np.where(mask, np.arange(1, height * width + 1).reshape(height, width), 0)
-    big = height * width + 1
-    while True:
-        spread = np.where(mask, labels, big)
-        smallest = spread.copy()
-        smallest[1:, :] = np.minimum(smallest[1:, :], spread[:-1, :])
-        smallest[:-1, :] = np.minimum(smallest[:-1, :], spread[1:, :])
-        smallest[:, 1:] = np.minimum(smallest[:, 1:], spread[:, :-1])
-        smallest[:, :-1] = np.minimum(smallest[:, :-1], spread[:, 1:])
-        smallest = np.where(mask, smallest, 0)
-        if np.array_equal(smallest, labels):
-            return labels
-        # Follow each label to the label of the pixel it names, so long parts settle quickly.
-        flat = np.concatenate(([0], smallest.ravel()))
-        labels = np.where(mask, flat[smallest], 0)
+def _runs(mask):
+    """Horizontal runs of a mask's pixels: arrays of row, first column, column after last."""
+    padded = np.zeros((mask.shape[0], mask.shape[1] + 2), dtype=np.int8)
+    padded[:, 1:-1] = mask
+    steps = np.diff(padded, axis=1)
+    starts = np.argwhere(steps == 1)
+    ends = np.argwhere(steps == -1)
+    return starts[:, 0], starts[:, 1], ends[:, 1]
+
+
+def connected_runs(mask):
+    """The mask's 4-connected parts, each a list of run indices, with the runs themselves."""
+    rows, firsts, afters = _runs(mask)
+    parent = list(range(len(rows)))
+
+    def root(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+
+    above_start = above_end = 0  # the runs of the row above the current one
+    row_start = 0
+    for i in range(len(rows)):
+        if i == 0 or rows[i] != rows[i - 1]:
+            above_start, above_end = (row_start, i) if i and rows[i - 1] == rows[i] - 1 else (i, i)
+            row_start = i
+        for j in range(above_start, above_end):
+            if firsts[j] < afters[i] and firsts[i] < afters[j]:
+                parent[root(j)] = root(i)
+    groups = {}
+    for i in range(len(rows)):
+        groups.setdefault(root(i), []).append(i)
+    return list(groups.values()), (rows, firsts, afters)
 
 
 def parts(mask, grow=1):
-    """Pixel lists (ys, xs) of the parts of a mask, with parts that fit in one egg's box
-    together merged (a pattern or an outline can cut one egg in two)."""
-    labels = label(_dilate(mask, grow)) * mask
-    found = [np.nonzero(labels == part) for part in np.unique(labels[labels > 0])]
+    """Pixel lists (ys, xs) of the parts of a mask, parts within `grow` pixels of each other
+    joined, and parts that fit in one egg's box together merged (a pattern or an outline can
+    cut one egg in two)."""
+    groups, (rows, firsts, afters) = connected_runs(_dilate(mask, grow))
+    found = []
+    for group in groups:
+        ys = np.concatenate([np.full(afters[i] - firsts[i], rows[i]) for i in group])
+        xs = np.concatenate([np.arange(firsts[i], afters[i]) for i in group])
+        inside = mask[ys, xs]
+        if inside.any():
+            found.append([ys[inside], xs[inside]])
+    boxes = [(xs.min(), xs.max(), ys.min(), ys.max()) for ys, xs in found]
     merged = True
     while merged:
         merged = False
         for i in range(len(found)):
             for j in range(i + 1, len(found)):
-                ys = np.concatenate((found[i][0], found[j][0]))
-                xs = np.concatenate((found[i][1], found[j][1]))
-                if np.ptp(xs) < EGG_BOX[0] and np.ptp(ys) < EGG_BOX[1]:
-                    found[i] = (ys, xs)
-                    del found[j]
+                box = (min(boxes[i][0], boxes[j][0]), max(boxes[i][1], boxes[j][1]),
+                       min(boxes[i][2], boxes[j][2]), max(boxes[i][3], boxes[j][3]))
+                if box[1] - box[0] < EGG_BOX[0] and box[3] - box[2] < EGG_BOX[1]:
+                    found[i] = [np.concatenate((found[i][0], found[j][0])),
+                                np.concatenate((found[i][1], found[j][1]))]
+                    boxes[i] = box
+                    del found[j], boxes[j]
                     merged = True
                     break
             if merged:
                 break
-    return found
+    return [tuple(part) for part in found]
 
 
 def _split(ys, xs, count):
@@ -157,25 +190,39 @@ def _split(ys, xs, count):
     return [(ys[chunk], xs[chunk]) for chunk in np.array_split(order, count)]
 
 
+def area_box(area):
+    """Client pixel box (left, top, right, bottom) of a world area (x0, x1, y0, y1)."""
+    left, top = field.world_to_pixel(area[0], area[3])
+    right, bottom = field.world_to_pixel(area[1], area[2])
+    return max(int(left), 0), max(int(top), 0), min(int(right), 800), min(int(bottom), 600)
+
+
 def track_area_box():
-    left, top = field.world_to_pixel(TRACK_AREA[0], TRACK_AREA[3])
-    right, bottom = field.world_to_pixel(TRACK_AREA[1], TRACK_AREA[2])
-    return int(left), int(top), int(right), int(bottom)
+    return area_box(TRACK_AREA)
 
 
-def difference_from(shot, background, box):
-    """Sum of the three channels' differences from the bare field, within a pixel box."""
+def in_area(x, y, area):
+    return area[0] <= x <= area[1] and area[2] <= y <= area[3]
+
+
+def difference_from(shot, backgrounds, box):
+    """Sum of the three channels' differences from the bare field within a pixel box; with
+    several pictures of the bare field (the belt runs), the smallest."""
     left, top, right, bottom = box
-    return np.abs(shot[top:bottom, left:right].astype(np.int16)
-                  - background[top:bottom, left:right]).sum(axis=2)
+    drawn = shot[top:bottom, left:right].astype(np.int16)
+    return np.min([np.abs(drawn - background[top:bottom, left:right]).sum(axis=2)
+                   for background in backgrounds], axis=0)
 
 
-def find_things(shot, background, looks, box=None, names=None):
+def find_things(shot, backgrounds, looks, box=None, names=None):
     """Everything drawn over the bare field within a pixel box (the track area by default):
-    [(look, world x, world y, changed pixels)], chicks included."""
+    [(look, world x, world y, changed pixels)], chicks included. `backgrounds` is one picture
+    of the bare field or a list of them."""
+    if isinstance(backgrounds, np.ndarray):
+        backgrounds = [backgrounds]
     box = box or track_area_box()
     left, top = box[0], box[1]
-    difference = difference_from(shot, background, box)
+    difference = difference_from(shot, backgrounds, box)
     mask = difference > CHANGED
     snake_x, snake_y = (int(v) for v in field.world_to_pixel(*SNAKE_CORNER))
     mask[max(snake_y - top, 0):, max(snake_x - left, 0):] = False
@@ -184,7 +231,8 @@ def find_things(shot, background, looks, box=None, names=None):
         if len(xs) < MIN_EGG_PIXELS or (difference[ys, xs] > STRONG).sum() < MIN_STRONG:
             continue
         pieces = [(ys, xs)]
-        count = int(round(len(xs) / EGG_PIXELS))
+        whole, _ = looks.nearest(shot[ys + top, xs + left], names)
+        count = int(round(len(xs) / (CHICK_PIXELS if whole == "chick" else EGG_PIXELS)))
         # Eggs touch only in a line along a channel; a wide cloud is dust or a puff.
         if count > 1 and min(np.ptp(xs), np.ptp(ys)) < ROW_WIDTH:
             pieces = _split(ys, xs, count)
@@ -199,8 +247,9 @@ def find_things(shot, background, looks, box=None, names=None):
 
 
 def eggs_and_chicks(things):
-    """Splits what find_things found into the eggs and the chicks' centres."""
-    found = [Egg(look, x, y) for look, x, y, _ in things if look != "chick"]
+    """Splits what find_things found into the eggs on the track and the chicks' centres."""
+    found = [Egg(look, x, y) for look, x, y, _ in things
+             if look != "chick" and in_area(x, y, TRACK_AREA)]
     chicks = [(x, y) for look, x, y, _ in things if look == "chick"]
     return found, chicks
 

@@ -128,6 +128,12 @@ class FieldPictures:
         result[y0:y1, x0:x1] = part[:, :, :3] * alpha + result[y0:y1, x0:x1] * (1 - alpha)
         return np.round(result).astype(np.int16)
 
+    def backgrounds_with_belt(self, kind):
+        """The field with the pipe of track `kind` and the belt over it, once for each of the
+        belt's two pictures: what chicks run over on their way up."""
+        under = self.background(kind)
+        return [self._composite(under, picture) for picture in self.conveyors]
+
     def conveyor_backgrounds(self):
         """The ground with each of the belt's two pictures on it."""
         return [self._composite(self.ground, picture) for picture in self.conveyors]
