@@ -57,7 +57,7 @@ def wait_for(game, condition, timeout, what):
 
 def start_level(game, pictures, out_dir, start):
     """Clicks Start on the main menu; returns (track kind, caption seen, first shot of play)."""
-    wait_for(game, lambda shot, _: shot.mean() > 30 or None, 60, "main menu")
+    wait_for(game, lambda shot, _: pictures.main_menu_shown(shot), 120, "main menu")
     game.focus()
     caption_seen = False
     for attempt in range(3):

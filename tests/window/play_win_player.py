@@ -1,10 +1,11 @@
 """A scripted player wins level 1 of the real game, seeing only screenshots.
 
 It starts the built game (a fresh copy) under an Xvfb of its own, clicks Start and plays: it
-finds the chain's eggs and the loaded egg's colour in screenshots, picks a target (a bonus
-egg, or an egg of the loaded colour, best one that already has a neighbour of that colour)
-that the shot reaches before any other egg, works out where the moving chain will be when the
-egg gets there, puts the pointer where the gun turns that way, and clicks. It must clear the
+finds the chain's eggs and the loaded egg's colour in screenshots, leads a shot at every egg
+worth hitting (a bomb, an egg of the loaded colour, best one that already has a neighbour of
+that colour, another bonus) by working out where the moving chain will be when the egg gets
+there, keeps the shot whose egg meets first an egg worth the most and would still do so a
+little late, early or slow, puts the pointer where the gun turns that way, and clicks. It must clear the
 chain within the time limit (the caption "LEVEL 2" or the panel's level number changing
 shows it); lives may be lost on the way. Along the way it checks that a shot egg joins the
 chain, that runs of three hatch into chicks that run up the field, and that the score on the
@@ -108,8 +109,8 @@ class Player:
     # -- the game's flow -------------------------------------------------------------------
 
     def start(self):
-        deadline = time.monotonic() + 60
-        while self.screenshot()[0].mean() <= 30:
+        deadline = time.monotonic() + 120
+        while not self.pictures.main_menu_shown(self.screenshot()[0]):
             if time.monotonic() > deadline:
                 raise PlayFailed("the main menu did not come up")
         self.say("main menu up")
@@ -245,24 +246,33 @@ class Player:
         self.say("egg fired away (%s)" % reason)
         self.fire(px, py, aim)
 
-    def plan(self, look, now):
-        """The best shot for a loaded egg of this look, or None: a dict with the target's
-        index, the aim, the pointer's pixel and the launch and meeting times."""
+    @staticmethod
+    def worth(chain, index, look):
+        """What hitting egg `index` with an egg of `look` is worth: 4 a bomb (five eggs go),
+        3 a run of three, 2 a pair, 1 another bonus (the hit egg goes, the shot one stays),
+        0 nothing good (another colour, or a run that hatches already)."""
+        egg = chain.eggs[index]
+        if egg.look == "bomb":
+            return 4
+        if egg.bonus:
+            return 1
+        first, last = chain.run(index)
+        if egg.look != look or last - first + 1 >= 3:
+            return 0
+        return 3 if last > first else 2
+
+    def plan(self, look, sturdiness_needed):
+        """The best shot for a loaded egg of this look, or None: a dict with the index of the
+        egg it hits, the aim, the pointer's pixel and the launch and meeting times. Every egg
+        worth hitting is led; a shot counts by the egg it really meets first, and by how many
+        of the SHOT_DOUBTS still meet an egg worth as much."""
         chain = self.chain
         # Seeing and planning take a moment; the egg leaves in the frame after the click.
         launch = time.monotonic() + PLANNING + TURN_WAIT + 1 / aiming.FRAMES_PER_SECOND
         best = None
-        for i, egg in enumerate(chain.eggs):
-            if not chain.steady(i) or chain.steps[i] > len(chain.way) - 40:
-                continue
-            first, last = chain.run(i)
-            if egg.look == "bomb":
-                rank = 4
-            elif egg.bonus:
-                rank = 1
-            elif egg.look == look and last - first + 1 < 3:  # a run of 3 hatches by itself
-                rank = 3 if last > first else 2
-            else:
+        for i in range(len(chain)):
+            if (not chain.steady(i) or chain.steps[i] > len(chain.way) - 40
+                    or self.worth(chain, i, look) == 0):
                 continue
             solution = aiming.lead(lambda t, i=i: chain.position(i, t), launch)
             if solution is None:
@@ -271,23 +281,32 @@ class Player:
             if aim is None:
                 continue
             hit, meeting = aiming.first_hit(aim, launch, chain.positions_at)
-            if hit != i:
+            if hit is None:
                 continue
-            sturdiness = sum(
-                aiming.first_hit(aim, launch + late, chain.positions_at, aiming.SPEED * pace,
-                                 margin=margin)[0] == i for late, pace, margin in SHOT_DOUBTS)
-            if sturdiness >= 2 and (best is None or (rank, sturdiness) > best["score"]):
-                best = dict(score=(rank, sturdiness), target=i, aim=aim, pointer=(px, py),
+            worth = self.worth(chain, hit, look)
+            if worth == 0:
+                continue
+            sturdiness = 0
+            for late, pace, margin in SHOT_DOUBTS:
+                doubt, _ = aiming.first_hit(aim, launch + late, chain.positions_at,
+                                            aiming.SPEED * pace, margin=margin)
+                sturdiness += doubt is not None and self.worth(chain, doubt, look) >= worth
+            if sturdiness >= sturdiness_needed and (best is None or (worth, sturdiness) > best["score"]):
+                first, last = chain.run(hit)
+                best = dict(score=(worth, sturdiness), target=hit, aim=aim, pointer=(px, py),
                             launch=launch, meeting=meeting, run=last - first + 2)
         return best
 
     def shoot(self, look, now):
         chain = self.chain
-        plan = self.plan(look, now)
+        if self.waiting_since is None:
+            self.waiting_since = now
+        waited = now - self.waiting_since
+        # A loaded egg that has waited a while takes a shot that stands fewer doubts.
+        plan = self.plan(look, 2 if waited < WAIT_FOR_CLEAR_SHOT / 2 else 1)
         if plan is None:
-            if self.waiting_since is None:
-                self.waiting_since = now
-            if look not in chain.looks() or now - self.waiting_since > WAIT_FOR_CLEAR_SHOT:
+            # An egg of no colour on the track waits a little too: a puff may hide its match.
+            if waited > WAIT_FOR_CLEAR_SHOT or (look not in chain.looks() and waited > 1.5):
                 self.dump("no clear shot for %s" % look)
             return
         target = plan["target"]

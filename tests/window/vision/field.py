@@ -111,6 +111,9 @@ class FieldPictures:
         ground = Image.open(data / "gameground.jpg").convert("RGB").resize((800, 600), Image.BOX)
         self.ground = np.asarray(ground).astype(np.int16)
         self.panel = _picture_on_field(data / "panel.png", (2.6, 15), (13.9, 0))
+        # The main menu's Start item, plain or highlighted: scale (6, 1) at (6, 8).
+        self.start_items = [_picture_on_field(data / name, (6, 1), (6, 8))
+                            for name in ("PMMStart.png", "AMMStart.png")]
 
     def background(self, kind):
         """The field as drawn with nothing on it but the ground and the pipe of track `kind`."""
@@ -153,6 +156,11 @@ class FieldPictures:
         if differences[best] <= tolerance and other > differences[best] + 2 * tolerance:
             return best
         return None
+
+    def main_menu_shown(self, shot, tolerance=8.0):
+        """The main menu's Start item is drawn (not the loading picture, not the black of a
+        window that has not drawn yet)."""
+        return min(_difference(shot, *item, (0, 600)) for item in self.start_items) <= tolerance
 
     def conveyor_difference(self, shot):
         return min(_difference(shot, *picture, (0, 600)) for picture in self.conveyors)
