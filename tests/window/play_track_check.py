@@ -18,7 +18,7 @@ from PIL import Image, ImageDraw
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from vision import eggs, field, hud  # noqa: E402
-from vision.session import GameSession, SessionError  # noqa: E402
+from vision.session import GameSession, SessionError, end_cleanly_on_terminate  # noqa: E402
 
 MAX_STARTS = 12
 CHANNEL_TOLERANCE = 2.5   # grid units from the nearest cell of the egg's way
@@ -84,7 +84,8 @@ def check_play_screen(pictures, shot):
                              ("panel", pictures.panel_difference(shot)),
                              ("conveyor", pictures.conveyor_difference(shot))):
         if difference > 6:
-            problems.append("%s differs from its picture by %.1f (median per channel)" % (name, difference))
+            problems.append("%s differs from its picture by %.1f (median per channel)"
+                            % (name, difference))
     return problems
 
 
@@ -133,25 +134,29 @@ def check_track(game, pictures, looks, kind, out_dir, start):
         for egg in found:
             index, distance = way.nearest(*egg.grid)
             furthest = max(furthest, index)
-            marks.append((egg.x, egg.y, (255, 0, 255) if distance <= CHANNEL_TOLERANCE else (255, 0, 0)))
+            on_channel = distance <= CHANNEL_TOLERANCE
+            marks.append((egg.x, egg.y, (255, 0, 255) if on_channel else (255, 0, 0)))
             if distance > CHANNEL_TOLERANCE:
                 off_channel.append("%s egg at grid (%.1f, %.1f), %.1f units from the channel"
                                    % (egg.look, egg.grid[0], egg.grid[1], distance))
         sightings += len(found)
         name = out_dir / ("start%02d-track%d-moment%d.png" % (start, kind, moments))
         save(shot, name, marks)
-        print("  moment %d: %d eggs, furthest %d cells along the way" % (moments, len(found), furthest))
+        print("  moment %d: %d eggs, furthest %d cells along the way"
+              % (moments, len(found), furthest))
         if off_channel:
             raise CheckFailed("on track %d (%s): %s" % (kind, name, "; ".join(off_channel)))
         if best_shot is None or len(found) >= best_shot[1]:
             best_shot = (shot, len(found), marks)
     if sightings < MOMENTS + 4:
-        raise CheckFailed("too few eggs seen on track %d: %d in %d moments" % (kind, sightings, moments))
+        raise CheckFailed("too few eggs seen on track %d: %d in %d moments"
+                          % (kind, sightings, moments))
     save(best_shot[0], out_dir / ("track%d.png" % kind), best_shot[2])
     return furthest
 
 
 def main(game_dir, out_dir):
+    end_cleanly_on_terminate()
     out_dir = Path(out_dir)
     out_dir.mkdir(parents=True, exist_ok=True)
     for old in out_dir.glob("*.png"):
@@ -165,7 +170,8 @@ def main(game_dir, out_dir):
         with GameSession(game_dir, out_dir / "logs", "start%02d" % start) as game:
             kind, caption_seen, shot = start_level(game, pictures, out_dir, start)
             captions += caption_seen
-            print("start %d: track %d%s" % (start, kind, ", caption LEVEL 1 seen" if caption_seen else ""))
+            print("start %d: track %d%s"
+                  % (start, kind, ", caption LEVEL 1 seen" if caption_seen else ""))
             problems = check_play_screen(pictures, shot)
             if problems:
                 save(shot, out_dir / ("start%02d-play.png" % start))

@@ -5,11 +5,11 @@ finds the chain's eggs and the loaded egg's colour in screenshots, leads a shot 
 worth hitting (a bomb, an egg of the loaded colour, best one that already has a neighbour of
 that colour, another bonus) by working out where the moving chain will be when the egg gets
 there, keeps the shot whose egg meets first an egg worth the most and would still do so a
-little late, early or slow, puts the pointer where the gun turns that way, and clicks. It must clear the
-chain within the time limit (the caption "LEVEL 2" or the panel's level number changing
-shows it); lives may be lost on the way. Along the way it checks that a shot egg joins the
-chain, that runs of three hatch into chicks that run up the field, and that the score on the
-panel changes.
+little late, early or slow, puts the pointer where the gun turns that way, and clicks. It
+must clear the chain within the time limit (the caption "LEVEL 2" or the panel's level number
+changing shows it); lives may be lost on the way. Along the way it checks that a shot egg
+joins the chain, that runs of three hatch into chicks that run up the field, and that the
+score on the panel changes.
 
     play_win_player.py GAME_DIR OUT_DIR [SECONDS]
 """
@@ -25,7 +25,7 @@ from PIL import Image, ImageDraw
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from vision import aiming, eggs, field, hud  # noqa: E402
 from vision.chain import Chain  # noqa: E402
-from vision.session import GameSession, SessionError  # noqa: E402
+from vision.session import GameSession, SessionError, end_cleanly_on_terminate  # noqa: E402
 
 START_BUTTON = field.world_to_pixel(6, 8)
 TURN_WAIT = 0.1          # the gun turns in the frame after the pointer moves; fire after that
@@ -64,7 +64,8 @@ class Player:
         self.pictures = field.FieldPictures(game_dir)
         self.looks = eggs.Looks(game_dir)
         self.backgrounds = {kind: self.pictures.background(kind) for kind in (1, 2)}
-        self.backgrounds_with_belt = {kind: self.pictures.backgrounds_with_belt(kind) for kind in (1, 2)}
+        self.backgrounds_with_belt = {kind: self.pictures.backgrounds_with_belt(kind)
+                                      for kind in (1, 2)}
         self.began = time.monotonic()
         self.kind = None
         self.chain = None
@@ -104,7 +105,8 @@ class Player:
 
     def keep_recent(self):
         for number, (shot, moment) in enumerate(self.recent):
-            Image.fromarray(shot).save(self.out_dir / ("last-%d-at-%.1fs.png" % (number, moment - self.began)))
+            name = "last-%d-at-%.1fs.png" % (number, moment - self.began)
+            Image.fromarray(shot).save(self.out_dir / name)
 
     # -- the game's flow -------------------------------------------------------------------
 
@@ -195,8 +197,10 @@ class Player:
     def note_chicks(self, shot, moment, chicks):
         if not self.chick_sightings or moment - self.chick_sightings[-1][0] > 2.5:
             self.stats["chicks"] += len(chicks)
-            self.say("%d chick(s) at %s" % (len(chicks), ", ".join("(%.1f, %.1f)" % c for c in chicks)))
-            self.save_once("chicks.png", picture_with_marks(shot, [(x, y, (255, 255, 0)) for x, y in chicks]))
+            self.say("%d chick(s) at %s" % (len(chicks), ", ".join("(%.1f, %.1f)" % chick
+                                                                  for chick in chicks)))
+            self.save_once("chicks.png",
+                           picture_with_marks(shot, [(x, y, (255, 255, 0)) for x, y in chicks]))
         elif not self.stats["chick_rise"]:
             _, previous = self.chick_sightings[-1]
             if any(abs(x - px) < 2 and 0.3 < y - py < 6 for x, y in chicks for px, py in previous):
@@ -213,7 +217,8 @@ class Player:
         x, y = aiming.loaded_centre(self.aim)
         px, py = (int(round(v)) for v in field.world_to_pixel(x, y))
         box = (slice(max(py - 16, 0), py + 16), slice(max(px - 14, 0), px + 14))
-        changed = np.abs(shot[box].astype(np.int16) - self.empty_gun[box]).sum(axis=2) > eggs.CHANGED
+        difference = np.abs(shot[box].astype(np.int16) - self.empty_gun[box]).sum(axis=2)
+        changed = difference > eggs.CHANGED
         if changed.sum() < eggs.MIN_EGG_PIXELS:
             return None
         return self.looks.nearest(shot[box][changed], eggs.EGG_COLOURS)[0]
@@ -291,7 +296,9 @@ class Player:
                 doubt, _ = aiming.first_hit(aim, launch + late, chain.positions_at,
                                             aiming.SPEED * pace, margin=margin)
                 sturdiness += doubt is not None and self.worth(chain, doubt, look) >= worth
-            if sturdiness >= sturdiness_needed and (best is None or (worth, sturdiness) > best["score"]):
+            if sturdiness < sturdiness_needed:
+                continue
+            if best is None or (worth, sturdiness) > best["score"]:
                 first, last = chain.run(hit)
                 best = dict(score=(worth, sturdiness), target=hit, aim=aim, pointer=(px, py),
                             launch=launch, meeting=meeting, run=last - first + 2)
@@ -384,7 +391,8 @@ class Player:
                 if self.near_target(self.chain, fired["look"], step) > fired["before"]:
                     self.stats["joined"] += 1
                 else:
-                    self.say("shot %d: no new %s egg seen by its target" % (fired["number"], fired["look"]))
+                    self.say("shot %d: no new %s egg seen by its target"
+                             % (fired["number"], fired["look"]))
 
     def chicks_near(self, point, radius, moment):
         if not self.chick_sightings or self.chick_sightings[-1][0] != moment:
@@ -401,7 +409,8 @@ class Player:
             if not self.game.running():
                 raise PlayFailed("the program ended during play")
             shot, moment = self.screenshot()
-            if self.caption_says_won(shot, moment) or (self.kind and self.panel_says_won(shot, moment)):
+            won = self.caption_says_won(shot, moment)
+            if won or (self.kind and self.panel_says_won(shot, moment)):
                 self.save_once("level2.png", Image.fromarray(shot))
                 self.say("level 1 won")
                 return time.monotonic() - self.began
@@ -424,6 +433,7 @@ class Player:
 
 
 def main(game_dir, out_dir, seconds="300"):
+    end_cleanly_on_terminate()
     out_dir = Path(out_dir)
     out_dir.mkdir(parents=True, exist_ok=True)
     for old in out_dir.glob("*.png"):

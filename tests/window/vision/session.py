@@ -6,8 +6,10 @@ fresh copy, never from the build folder itself.
 """
 import os
 import shutil
+import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -23,12 +25,19 @@ class SessionError(RuntimeError):
     pass
 
 
+def end_cleanly_on_terminate():
+    """Makes SIGTERM (a test runner's timeout) end the script like an error, so that open
+    sessions still stop their program and Xvfb and remove their copy of the game."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
+
+
 def _start_xvfb(log):
     """Xvfb on the first display from 60 up that is free and that it manages to open."""
     display = 60 + os.getpid() % 200
     for _ in range(200):
         display += 1
-        if Path("/tmp/.X11-unix/X%d" % display).exists() or Path("/tmp/.X%d-lock" % display).exists():
+        if (Path("/tmp/.X11-unix/X%d" % display).exists()
+                or Path("/tmp/.X%d-lock" % display).exists()):
             continue
         process = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1024x768x24",
                                     "-nolisten", "tcp"], stdout=log, stderr=log)
@@ -222,5 +231,3 @@ class GameSession:
     def focus(self):
         self._run("xdotool", "windowfocus", "--sync", self.window)
 
-    def key(self, name):
-        self._run("xdotool", "key", name)
