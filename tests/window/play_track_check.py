@@ -21,7 +21,7 @@ from vision import eggs, field, hud  # noqa: E402
 from vision.session import GameSession, SessionError, end_cleanly_on_terminate  # noqa: E402
 
 MAX_STARTS = 12
-CHANNEL_TOLERANCE = 2.5   # grid units from the nearest cell of the egg's way
+CHANNEL_TOLERANCE = 2.0   # grid units from the nearest cell of the egg's way (0.7 seen)
 MOMENTS = 8               # screenshots with eggs on the track, per track
 MOMENT_SPACING = 4.0      # seconds between them: the eggs pass a few corners
 START_BUTTON = field.world_to_pixel(6, 8)
@@ -29,7 +29,9 @@ PARKED_POINTER = (795, 595)  # bottom right of the panel: the drawn cursor cover
 
 
 class CheckFailed(Exception):
-    pass
+    def __init__(self, message, shot=None):
+        super().__init__(message)
+        self.shot = shot  # the last screenshot, kept with the other pictures
 
 
 def save(shot, path, marks=()):
@@ -52,7 +54,7 @@ def wait_for(game, condition, timeout, what):
         found = condition(shot, moment)
         if found:
             return found, shot, moment
-    raise CheckFailed("no %s within %d s" % (what, timeout))
+    raise CheckFailed("no %s within %d s" % (what, timeout), shot)
 
 
 def start_level(game, pictures, out_dir, start):
@@ -60,7 +62,7 @@ def start_level(game, pictures, out_dir, start):
     wait_for(game, lambda shot, _: pictures.main_menu_shown(shot), 120, "main menu")
     game.focus()
     caption_seen = False
-    for attempt in range(3):
+    for _ in range(3):
         game.move(*START_BUTTON)
         game.click()
         game.move(*PARKED_POINTER)
@@ -74,7 +76,12 @@ def start_level(game, pictures, out_dir, start):
             kind = pictures.track_shown(shot)
             if kind:
                 return kind, caption_seen, shot
-    raise CheckFailed("clicking Start three times did not bring up a track")
+    name = "start%02d-no-track.png" % start
+    save(shot, out_dir / name)
+    differences = pictures.pipe_differences(shot)
+    raise CheckFailed("clicking Start three times did not bring up a track: the field differs "
+                      "from the pictures of track 1 and 2 by %.1f and %.1f (median per channel, "
+                      "%s)" % (differences[1], differences[2], name))
 
 
 def check_play_screen(pictures, shot):
@@ -114,6 +121,7 @@ def check_track(game, pictures, looks, kind, out_dir, start):
              "egg on the track")
     moments = 0
     sightings = 0
+    worst = 0.0
     furthest = 0
     next_moment = time.monotonic()
     deadline = time.monotonic() + 120
@@ -140,10 +148,11 @@ def check_track(game, pictures, looks, kind, out_dir, start):
                 off_channel.append("%s egg at grid (%.1f, %.1f), %.1f units from the channel"
                                    % (egg.look, egg.grid[0], egg.grid[1], distance))
         sightings += len(found)
+        worst = max(worst, max(way.nearest(*egg.grid)[1] for egg in found))
         name = out_dir / ("start%02d-track%d-moment%d.png" % (start, kind, moments))
         save(shot, name, marks)
-        print("  moment %d: %d eggs, furthest %d cells along the way"
-              % (moments, len(found), furthest))
+        print("  moment %d: %d eggs, furthest %d cells along the way, %.1f grid units off it "
+              "at most so far" % (moments, len(found), furthest, worst))
         if off_channel:
             raise CheckFailed("on track %d (%s): %s" % (kind, name, "; ".join(off_channel)))
         if best_shot is None or len(found) >= best_shot[1]:
@@ -152,7 +161,7 @@ def check_track(game, pictures, looks, kind, out_dir, start):
         raise CheckFailed("too few eggs seen on track %d: %d in %d moments"
                           % (kind, sightings, moments))
     save(best_shot[0], out_dir / ("track%d.png" % kind), best_shot[2])
-    return furthest
+    return furthest, worst
 
 
 def main(game_dir, out_dir):
@@ -185,13 +194,16 @@ def main(game_dir, out_dir):
     if captions == 0:
         raise CheckFailed("the caption LEVEL 1 was never seen after Start")
     print("both tracks checked in %d starts, %.0f s; caption seen at %d starts; eggs reached "
-          "cells %d (track 1) and %d (track 2) of their way"
-          % (start, time.monotonic() - began, captions, checked[1], checked[2]))
+          "cells %d (track 1) and %d (track 2) of their way, and were at most %.1f and %.1f "
+          "grid units off it" % (start, time.monotonic() - began, captions, checked[1][0],
+                                 checked[2][0], checked[1][1], checked[2][1]))
 
 
 if __name__ == "__main__":
     try:
         main(*sys.argv[1:3])
     except (CheckFailed, SessionError) as failure:
+        if getattr(failure, "shot", None) is not None:
+            save(failure.shot, Path(sys.argv[2]) / "failure.png")
         print("FAILED: %s" % failure, file=sys.stderr)
         sys.exit(1)
