@@ -193,10 +193,13 @@ def main(game_dir, out_dir):
         raise CheckFailed("only track %s came up in %d starts" % (list(checked), MAX_STARTS))
     if captions == 0:
         raise CheckFailed("the caption LEVEL 1 was never seen after Start")
-    print("both tracks checked in %d starts, %.0f s; caption seen at %d starts; eggs reached "
-          "cells %d (track 1) and %d (track 2) of their way, and were at most %.1f and %.1f "
-          "grid units off it" % (start, time.monotonic() - began, captions, checked[1][0],
-                                 checked[2][0], checked[1][1], checked[2][1]))
+    result = ("both tracks checked in %d starts, %.0f s; caption seen at %d starts; eggs "
+              "reached cells %d (track 1) and %d (track 2) of their way, and were at most %.1f "
+              "and %.1f grid units off it" % (start, time.monotonic() - began, captions,
+                                              checked[1][0], checked[2][0], checked[1][1],
+                                              checked[2][1]))
+    print(result)
+    (out_dir / "result.txt").write_text(result + "\n")
 
 
 if __name__ == "__main__":

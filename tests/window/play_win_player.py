@@ -131,7 +131,10 @@ class Player:
                     self.say("play begins%s" % ("" if self.level_one_caption is not None
                                                 else " (the LEVEL 1 caption was not caught)"))
                     return
-        raise PlayFailed("clicking Start did not bring up a track")
+        differences = self.pictures.pipe_differences(shot)
+        raise PlayFailed("clicking Start did not bring up a track: the field differs from the "
+                         "pictures of track 1 and 2 by %.1f and %.1f (median per channel)"
+                         % (differences[1], differences[2]))
 
     def caption_says_won(self, shot, moment):
         """True on the next level's caption; counts the lives messages on the way."""
@@ -225,20 +228,21 @@ class Player:
 
     # -- shooting ----------------------------------------------------------------------------
 
-    def fire(self, px, py, aim):
+    def fire(self, px, py, aim, record=None):
         """Turns the gun and fires; then photographs the shot in flight and, once the gun has
         rolled back, the empty gun against which the next loaded egg shows."""
-        after = self.game.point_and_click(px, py, TURN_WAIT)
+        clicked = self.game.point_and_click(px, py, TURN_WAIT)
         self.aim = aim
-        self.fired_at = after
+        self.fired_at = clicked
         self.waiting_since = None
-        if self.shots and self.shots[-1]["launch"] is None:
-            self.shots[-1]["launch"] = after + 1 / aiming.FRAMES_PER_SECOND
+        if record is not None:
+            record["launch"] = clicked + 1 / aiming.FRAMES_PER_SECOND
+            self.stats["lateness"].append(record["launch"] - record["planned"])
         shot, moment = self.screenshot()
         self.see_in_flight(shot, moment)
-        time.sleep(max(0.0, after + RELOAD_SETTLED - time.monotonic()))
+        time.sleep(max(0.0, clicked + RELOAD_SETTLED - time.monotonic()))
         shot, moment = self.screenshot()
-        self.empty_gun = shot if moment < after + RELOAD_DUE else None
+        self.empty_gun = shot if moment < clicked + RELOAD_DUE else None
         if self.empty_gun is None:
             self.say("the empty gun was seen too late")
         elif self.look_around(shot, moment):
@@ -316,31 +320,29 @@ class Player:
             if waited > WAIT_FOR_CLEAR_SHOT or (look not in chain.looks() and waited > 1.5):
                 self.dump("no clear shot for %s" % look)
             return
+        move_at = plan["launch"] - 1 / aiming.FRAMES_PER_SECOND - TURN_WAIT
+        if time.monotonic() > move_at + 0.05:
+            return  # seeing and choosing took too long: look again
         target = plan["target"]
         egg = chain.eggs[target]
         meeting_point = chain.position(target, plan["meeting"])
         self.stats["shots"] += 1
-        shot = dict(number=self.stats["shots"], look=look, bonus=egg.bonus, run=plan["run"],
-                    step=chain.steps[target], seen=chain.moment, speed=chain.speed,
-                    planned=plan["launch"], launch=None, flight=plan["meeting"] - plan["launch"],
-                    aim=plan["aim"], point=meeting_point,
-                    before=self.near_target(chain, look, chain.steps[target]))
+        record = dict(number=self.stats["shots"], look=look, bonus=egg.bonus, run=plan["run"],
+                      step=chain.steps[target], seen=chain.moment, speed=chain.speed,
+                      planned=plan["launch"], launch=None, aim=plan["aim"], point=meeting_point,
+                      flight=plan["meeting"] - plan["launch"],
+                      before=self.near_target(chain, look, chain.steps[target]))
+        if plan["run"] >= 3 and not egg.bonus:
+            self.stats["runs"] += 1
         self.say("shot %d: %s at the %s egg at (%.1f, %.1f) in chain %s -> %s, aim %.3f, "
-                 "flight %.2f s" % (shot["number"], look, egg.look, *meeting_point,
+                 "flight %.2f s" % (record["number"], look, egg.look, *meeting_point,
                                     "".join("*" if name in eggs.BONUS_LOOKS else name[0]
                                             for name in chain.looks()),
                                     "a bonus" if egg.bonus else "a run of %d" % plan["run"],
-                                    plan["aim"], shot["flight"]))
-        move_at = plan["launch"] - 1 / aiming.FRAMES_PER_SECOND - TURN_WAIT
-        if time.monotonic() > move_at + 0.05:
-            self.stats["shots"] -= 1
-            return  # seeing and choosing took too long: look again
+                                    plan["aim"], record["flight"]))
         time.sleep(max(0.0, move_at - time.monotonic()))
-        self.shots.append(shot)
-        if plan["run"] >= 3 and not egg.bonus:
-            self.stats["runs"] += 1
-        self.fire(*plan["pointer"], plan["aim"])
-        self.stats["lateness"].append(shot["launch"] - shot["planned"])
+        self.shots.append(record)
+        self.fire(*plan["pointer"], plan["aim"], record)
 
     @staticmethod
     def near_target(chain, look, step):
@@ -448,13 +450,15 @@ def main(game_dir, out_dir, seconds="300"):
         finally:
             (out_dir / "play-log.txt").write_text("\n".join(player.log) + "\n")
     stats = player.stats
-    print("won level 1 in %.0f s (from the program's start): %d aimed shots; %d of %d shots "
-          "that should join the chain seen joined, chicks seen after %d of %d shots that should "
-          "complete a run of three; %d eggs fired away, %d chicks, %d lives lost; clicks %.3f s "
-          "from their planned moment at most"
-          % (took, stats["shots"], stats["joined"], stats["checked"], stats["runs_hatched"],
-             stats["runs"], stats["dumps"], stats["chicks"], stats["lives_lost"],
-             max((abs(late) for late in stats["lateness"]), default=0)))
+    result = ("won level 1 in %.0f s (from the program's start): %d aimed shots; %d of %d "
+              "shots that should join the chain seen joined, chicks seen after %d of %d shots "
+              "that should complete a run of three; %d eggs fired away, %d chicks, %d lives "
+              "lost; clicks %.3f s from their planned moment at most"
+              % (took, stats["shots"], stats["joined"], stats["checked"], stats["runs_hatched"],
+                 stats["runs"], stats["dumps"], stats["chicks"], stats["lives_lost"],
+                 max((abs(late) for late in stats["lateness"]), default=0)))
+    print(result)
+    (out_dir / "result.txt").write_text(result + "\n")
     problems = []
     if stats["joined"] == 0 and stats["runs_hatched"] == 0:
         problems.append("no shot egg was seen joining the chain (as a new egg by its target, "
