@@ -23,7 +23,7 @@ class Pointer:
             raise OSError("cannot open display %s for XTest" % display)
 
     def move(self, x, y):
-        """To screen pixel (x, y): a real motion, which SDL sees (a warp it would not)."""
+        """To screen pixel (x, y), as a motion of the XTest pointer device."""
         self.xtest.XTestFakeMotionEvent(self.connection, -1, int(x), int(y), 0)
         self.x11.XFlush(self.connection)
 

@@ -209,11 +209,8 @@ class GameSession:
 
     def move(self, px, py):
         """The pointer to pixel (px, py) of the client area."""
-        # A warp alone is not seen: SDL reads the pointer again only after raw motion, which
-        # xdotool's relative moves (XTest) make and its absolute ones (a warp) do not.
         self._run("xdotool", "mousemove", "--window", self.window, str(int(round(px))),
-                  str(int(round(py))), "mousemove_relative", "1", "0",
-                  "mousemove_relative", "--", "-1", "0")
+                  str(int(round(py))))
 
     def click(self):
         self._run("xdotool", "click", "1")
