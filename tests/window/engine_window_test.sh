@@ -53,6 +53,8 @@ for _ in $(seq 20); do
 done
 [[ -n $xvfb_pid ]] || fail "no Xvfb could be started"
 export DISPLAY=":$display"
+# The socket appears before the server answers: wait until a client can connect.
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 export SDL_AUDIODRIVER=dummy
 # In the sanitizer build: D-Bus (used by SDL for the screen saver) keeps memory until exit.
 export LSAN_OPTIONS="suppressions=$here/engine_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -45,7 +45,9 @@ def _start_xvfb(log):
         while time.monotonic() < deadline:
             if process.poll() is not None:
                 break  # another run took this display a moment before us
-            if Path("/tmp/.X11-unix/X%d" % display).exists():
+            # The socket appears before the server answers: wait until a client can connect.
+            if Path("/tmp/.X11-unix/X%d" % display).exists() and subprocess.run(
+                    ["xdpyinfo", "-display", ":%d" % display], capture_output=True).returncode == 0:
                 return process, ":%d" % display
             time.sleep(0.05)
         if process.poll() is None:
