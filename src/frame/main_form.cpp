@@ -49,6 +49,8 @@ void TMainForm::FormCreate() {
 
     TStartupLoad load = LoadStartupFiles(Settings, Records, BossRecord);
     for (const std::string& problem : load.problems) ShowMessage(problem);
+    if (BossRecord.Restored && !IsKnownState(BossRecord.SavedState))
+        BossRecord.Restored = false;  // a normal start
     if (BossRecord.Restored) {
         GameState = static_cast<TGameState>(BossRecord.SavedState);
         MenuScene = BossRecord.SavedMenuScene;

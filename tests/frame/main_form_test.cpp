@@ -28,6 +28,15 @@ TEST_F(MainForm, ARestartRecordResumesItsStateAndIsDeleted) {
     EXPECT_EQ(Song, 0);  // the music waits for the window's first activation
 }
 
+TEST_F(MainForm, ARestartRecordWithAnUnknownStateGivesANormalStart) {
+    WriteDataFile("boss.dat", {1, 5, 0, 0, 0, 0});
+    Start();
+    EXPECT_FALSE(DataFileExists("boss.dat"));
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_TRUE(MenuScene);
+    EXPECT_EQ(fake->songs.size(), 1u);
+}
+
 // A restarted program starts its engine once: on its first activation when it started
 // minimised, and never again when the player comes back to the window.
 TEST_F(MainForm, AMinimisedRestartStartsOnItsFirstActivationOnly) {
