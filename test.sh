@@ -12,13 +12,13 @@ mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== build and test"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOOPWARD_TESTS=ON -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== sanitizers"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_SANITIZE=ON -DCOOPWARD_ASSETS=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_SANITIZE=ON -DCOOPWARD_ASSETS=OFF -DCOOPWARD_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L unit
+  ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -L unit
 echo "== all tests passed"
