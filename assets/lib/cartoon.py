@@ -9,6 +9,7 @@ import cairo
 import numpy as np
 from PIL import Image, ImageFilter
 
+from lib.shapes import ellipse as ellipse_path, rounded_rect as rounded_rect_path  # noqa: F401
 from lib.style import HIGHLIGHT, LETTERING_FONT, OUTLINE, OUTLINE_WIDTH, SHADOW
 
 
@@ -156,26 +157,6 @@ def drop_shadow(rgba, dx=4.0, dy=5.0, radius=5.0, strength=0.35):
 
 # ---------------------------------------------------------------------------------------------
 # Cairo paths and fills
-
-def ellipse_path(ctx, cx, cy, rx, ry, angle=0.0):
-    ctx.save()
-    ctx.translate(cx, cy)
-    ctx.rotate(angle)
-    ctx.scale(rx, ry)
-    ctx.new_sub_path()
-    ctx.arc(0, 0, 1, 0, 2 * math.pi)
-    ctx.restore()
-
-
-def rounded_rect_path(ctx, x, y, w, h, r):
-    r = min(r, w / 2, h / 2)
-    ctx.new_sub_path()
-    ctx.arc(x + w - r, y + r, r, -math.pi / 2, 0)
-    ctx.arc(x + w - r, y + h - r, r, 0, math.pi / 2)
-    ctx.arc(x + r, y + h - r, r, math.pi / 2, math.pi)
-    ctx.arc(x + r, y + r, r, math.pi, 1.5 * math.pi)
-    ctx.close_path()
-
 
 def smooth_closed_path(ctx, points, tension=0.5):
     """A closed Catmull-Rom curve through the points, as cubic Beziers."""
