@@ -2,7 +2,6 @@
 #include "frame/program_state.h"
 
 #include "engine/engine.h"
-#include "frame/scene_helpers.h"
 
 TGameState GameState = gsNone;
 bool MenuScene = false;
@@ -59,12 +58,4 @@ bool CursorWorldPosition(double& x, double& y) {
     x = 32.0 * (px - left) / width - 16.0;
     y = 12.0 - 24.0 * (py - top) / height;
     return true;
-}
-
-int CreatePictureSprite(const char* mesh, const char* picture, double scaleX, double scaleY) {
-    int sprite = iSpriteCreate(mesh, 0);
-    int texture = iTextureCreate(picture);
-    iSpriteTextureSwap(sprite, texture);
-    iSpriteScaleSet(sprite, V2(scaleX, scaleY));
-    return sprite;
 }

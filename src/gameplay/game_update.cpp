@@ -30,6 +30,9 @@ bool LevelInterrupted() { return GameState == gsLifeLost || GameState == gsGameO
 }  // namespace
 
 void TGame::Update() {
+    // How far the hen interval has run, kept for when play is held and resumed.
+    HenTimerElapsed = iSystemTimer() - LastHenTime;
+
     // 1. The colours on the track, for the next loaded egg.
     ColorsOnTrack.reset();
     for (const auto& egg : Eggs) {

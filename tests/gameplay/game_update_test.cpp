@@ -168,6 +168,15 @@ TEST_F(GameUpdate, HensAreSentEvery3SecondsIntoFreeSlots) {
     EXPECT_EQ(fake->TextureOf(game->Hens[9]->Sprite), "data\\hens/redhen.png");
 }
 
+TEST_F(GameUpdate, TheHenIntervalsProgressIsKeptEveryFrame) {
+    AddWaitingEgg(1);
+    game->LastHenTime = fake->clock;
+    Frame(1.25);
+    EXPECT_NEAR(static_cast<double>(HenTimerElapsed), 1.25, 1e-9);
+    Frame(1.0);
+    EXPECT_NEAR(static_cast<double>(HenTimerElapsed), 2.25, 1e-9);
+}
+
 TEST_F(GameUpdate, EveryColourGetsAHenOfItsOwnClass) {
     const char* pictures[] = {"red",  "green",  "blue",   "darkblue", "yellow",
                               "pink", "purple", "orange", "mult"};
