@@ -5,10 +5,10 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config clang-format
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev libcurl4-openssl-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
+  googletest libgtest-dev
   # making the game data from assets/
-  python3 python3-cairo python3-pil python3-numpy python3-cairosvg sox
+  python3 python3-cairo python3-pil python3-numpy
   fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
   # real-window tests
   xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
@@ -17,7 +17,7 @@ packages=(
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
-            libcurl4-openssl-dev python3 python3-cairo python3-pil python3-numpy python3-cairosvg sox
+            python3 python3-cairo python3-pil python3-numpy
             fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans x11-utils)
 fi
 
