@@ -35,9 +35,3 @@ enum TGameState : uint8_t {
 inline bool IsKnownState(uint8_t value) {
     return value == gsPlaying || (value >= gsMainMenu && value <= gsExitScreen && value != 5);
 }
-
-// The states in which a restart saves the game and the new instance resumes it.
-inline bool IsResumableState(TGameState state) {
-    return state == gsPlaying || state == gsPaused || state == gsConfirmLeaveGame || state == gsNameEntry ||
-           state == gsNameEntryEdit1 || state == gsNameEntryEdit2;
-}
