@@ -192,6 +192,14 @@ def region_path(ctx, line, above):
     ctx.close_path()
 
 
+def trace_crack(ctx, line):
+    """A new path along the crack line."""
+    ctx.new_path()
+    ctx.move_to(*line[0])
+    for p in line[1:]:
+        ctx.line_to(*p)
+
+
 def cracked(look, cx, cy, rx, ry):
     surface, ctx = canvas(SIZE, SIZE)
     draw_egg(ctx, look, 1, cx, cy, rx, ry, emblem=False)
@@ -200,10 +208,7 @@ def cracked(look, cx, cy, rx, ry):
     egg_art.egg_path(ctx, cx, cy, rx, ry)
     ctx.clip()
     # the crack, with a thin light edge below it as if the shell splits
-    ctx.new_path()
-    ctx.move_to(*line[0])
-    for p in line[1:]:
-        ctx.line_to(*p)
+    trace_crack(ctx, line)
     ctx.move_to(line[3][0], line[3][1])
     ctx.line_to(line[3][0] + 3, line[3][1] + 6)
     ctx.line_to(line[3][0] + 1, line[3][1] + 10)
@@ -233,10 +238,7 @@ def piece(ctx, look, cx, cy, rx, ry, above, body_surface=None):
     ctx.save()
     egg_art.egg_path(ctx, cx, cy, rx, ry)
     ctx.clip()
-    ctx.new_path()
-    ctx.move_to(*line[0])
-    for p in line[1:]:
-        ctx.line_to(*p)
+    trace_crack(ctx, line)
     ctx.set_source_rgb(*OUTLINE)
     ctx.set_line_width(3.2)
     ctx.stroke()
