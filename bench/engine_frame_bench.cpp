@@ -13,7 +13,7 @@
 #include "bench_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

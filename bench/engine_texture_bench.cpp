@@ -9,8 +9,8 @@
 #include "bench_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
-#include "engine/game_path.h"
-#include "engine/platform.h"
+#include "platform/game_path.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "bench_clock.h"
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
-#include "engine/platform.h"
 #include "frame/game_flow.h"
 #include "frame/main_form.h"
-#include "frame/program_state.h"
 #include "gameplay/chick.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
 #include "gameplay/hen.h"
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
+#include "platform/platform.h"
+#include "state/program_state.h"
 
 namespace {
 

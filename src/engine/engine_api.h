@@ -6,7 +6,7 @@
 // instead. Nothing in this header knows about SDL.
 //
 // World units: x -16 (left) .. 16 (right), y -12 (bottom) .. 12 (top), 25 pixels each.
-// Texts are 8-bit strings in the game's encoding (see text_encoding.h).
+// Texts are 8-bit strings in the game's encoding, Windows-1252 (docs/formats.md).
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Binding the engine table by name.
 #include "engine/engine_loader.h"
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 bool LoadEngineLibrary(const std::string& path, TEngineTable& table, std::string& missing) {
     void* library = Platform::LibraryOpen(path);

@@ -5,12 +5,13 @@
 #include "frame/game_flow.h"
 #include "frame/main_form.h"
 #include "frame/mouse_dispatch.h"
-#include "frame/program_state.h"
-#include "frame/wording.h"
+#include "frame/music.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/snake.h"
+#include "state/program_state.h"
+#include "state/wording.h"
 
 namespace {
 
@@ -34,51 +35,34 @@ void DrawHeadUpDisplay() {
     iPrintColorSet(1, 1, 1, 1);
 }
 
-// A song that has wrapped to its start is reloaded, and the scene's song plays from the top.
-void KeepMusicLooping() {
-    if (Song == 0) return;
-    const int order = SongGetOrder(Song);
-    if (order == 0 && SongOrder != 0) {
-        MainForm->PlayMusic(MenuScene ? "1" : "2");
-    } else {
-        SongOrder = order;
-    }
-}
-
 }  // namespace
 
 void TMainForm::ThreeImpactRun() {
-    // The exit screen, when it is up, runs here alone.
-
-    // The background animals move while the menu scene is up.
-
-    if (GameState == gsConfirmLeaveGame) HoldGameClocks();
+    if (GameState == gsConfirmLeaveGame) Game->HoldClocks();
 
     if (GameState == gsPlaying) {
         if (GamePaused) {
             PrintPauseText();
-            HoldGameClocks();
+            Game->HoldClocks();
         } else {
             Conv->Update();
             Mouse->Update();
             iSpriteHide(PanelSprite);
             iSpriteShow(PanelSprite);
             Game->Update();
+            HandleGameEvents();
             Game->Gun->Update();
         }
     }
 
     if (GameState == gsPaused) {
         PrintPauseText();
-        HoldGameClocks();
+        Game->HoldClocks();
     }
 
-    // Input may change the state; the steps below read the new one. (The keyboard's turn
-    // comes first, with the keyboard controls.)
+    // Input may change the state; the steps below read the new one.
     HoverPass();
     ClickPass();
-
-    // The text screens draw here (options, help, confirmation, high scores, name entry).
 
     if (GameState == gsLevelIntro) {
         iPrintColorSet(1, 1, 1, 1);
@@ -88,12 +72,12 @@ void TMainForm::ThreeImpactRun() {
 
     if (GameState == gsLifeLost) {
         const char* message = LivesMessage(Game->Lives);
-        Game->Snake->Update();
+        Game->Snake->Update(GameState);
         iPrintColorSet(1, 1, 1, 1);
         iPrint(message, V2(-4, 0), V2(1, 1), 0.1f, GameFont);
     }
 
-    if (GameState == gsGameOverSnake) Game->Snake->Update();
+    if (GameState == gsGameOverSnake) Game->Snake->Update(GameState);
 
     if (GameState == gsLevelStart) {
         Game->StartLevel();

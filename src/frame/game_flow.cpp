@@ -1,46 +1,70 @@
-// Starting a game, returning to the menus, the end of a game.
+// Starting a game, the game's events, returning to the menus, the end of a game.
 #include "frame/game_flow.h"
 
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/main_form.h"
-#include "frame/program_state.h"
-#include "gameplay/conveyor.h"
+#include "frame/music.h"
 #include "gameplay/game.h"
-#include "gameplay/gun.h"
-#include "gameplay/missile.h"
-#include "gameplay/snake.h"
 #include "menus/main_menu.h"
+#include "state/program_state.h"
 #include "storage/program_files.h"
 
-void SetCursorPicture(const char* picture) { iSpriteTextureSwap(CursorSprite, iTextureCreate(picture)); }
+namespace {
 
-void HoldGameClocks() {
-    const long double now = iSystemTimer();
-    Game->LastHenTime = now;
-    Game->Missile->LastTick = now;
+// An egg in the snake's mouth: the eating sound, and the belt stops when it ends the level.
+void PlaySnakeSounds(bool levelEnds) {
+    if (!Settings.SoundOn) return;
+    iSoundPlayNow(EatingSound, 0);
+    if (levelEnds) iSoundStop(ConvSound, 0);
 }
+
+}  // namespace
+
+void SetCursorPicture(const char* picture) { iSpriteTextureSwap(CursorSprite, iTextureCreate(picture)); }
 
 void StartGame() {
     MenuScene = false;
     iSpriteHide(BackgroundSprite);
-    iSpriteShow(Conv->Sprite);
-    iSpriteShow(Mouse->Sprite);
-    iSpriteShow(Mouse->PlaceSprite);
+    Game->ShowPlayField();
     iSpriteShow(GroundSprite);
     iSpriteShow(LogoSprite);
-    iSpriteShow(Game->RoosterSprite);
-    iSpriteShow(Game->Gun->WheelSprites[0]);
-    iSpriteShow(Game->Gun->WheelSprites[1]);
-    iSpriteShow(Game->Gun->Sprite);
-    iSpriteShow(Game->Snake->Sprite);
     SetCursorPicture("data\\curshoot.png");
     iSpriteShow(PanelSprite);
     MainMenu->Hide();
-    Game->BeginLevelIntro();
-    MainForm->PlayMusic("2");
+    EnterLevelIntro();
+    PlayMusic("2");
     if (Settings.SoundOn) iSoundPlay(ConvSound, -1);
+}
+
+void EnterLevelIntro() {
+    GameState = gsLevelIntro;
+    Timer5.Enable();
+}
+
+void HandleGameEvents() {
+    for (TGameEvent event : Game->TakeEvents()) {
+        switch (event) {
+            case TGameEvent::LevelWon:
+                EnterLevelIntro();
+                break;
+            case TGameEvent::LifeLost:
+                GameState = gsLifeLost;
+                Timer5.Enable();
+                PlaySnakeSounds(true);
+                break;
+            case TGameEvent::GameOver:
+                GameState = gsGameOverSnake;
+                Timer6.Enable();
+                iSpriteShow(GameOverSprite);
+                SetCursorPicture("data\\cursor.png");
+                PlaySnakeSounds(true);
+                break;
+            case TGameEvent::ShotSwallowed:
+                PlaySnakeSounds(false);
+                break;
+        }
+    }
 }
 
 // Every way back to the menus hides the life icons too: the menu scene shows nothing of the
@@ -48,16 +72,9 @@ void StartGame() {
 void ReturnToMenuScene() {
     iSpriteHide(GroundSprite);
     iSpriteShow(BackgroundSprite);
-    iSpriteHide(Conv->Sprite);
-    iSpriteHide(Mouse->Sprite);
-    iSpriteHide(Mouse->PlaceSprite);
+    Game->HidePlayField();
     iSpriteHide(PanelSprite);
-    iSpriteHide(Game->Gun->WheelSprites[0]);
-    iSpriteHide(Game->Gun->WheelSprites[1]);
-    iSpriteHide(Game->Missile->Sprite);
-    iSpriteHide(Game->Snake->Sprite);
     iSpriteHide(LogoSprite);
-    for (int icon : Game->LifeSprites) iSpriteHide(icon);
     iPrintsHide();
     Game->Reset();
     GameState = gsMainMenu;
@@ -68,8 +85,6 @@ void ReturnToMenuScene() {
 void CheckNewRecord() {
     iSpriteHide(GameOverSprite);
     NewRecordRank = RecordRankFor(Records, Game->Score);
-    // The name entry that records a qualifying score comes with the high-score screens; until
-    // then every game ends on the main menu.
     ReturnToMenuScene();
 }
 

@@ -1,16 +1,16 @@
-// The shared steps of the game flow: starting a game, going back to the menus, and the end of
-// a game.
+// The shared steps of the game flow: starting a game, the level caption, the events of a frame
+// of play, going back to the menus, and the end of a game.
 #pragma once
 
-#include <cstdint>
-
 void StartGame();
+// The coming level's caption, until Timer5 sets the level up.
+void EnterLevelIntro();
+// Turns what the game reported in this frame into the game state, the timers, the pictures
+// and the sounds.
+void HandleGameEvents();
 void ReturnToMenuScene();
 // Ends a game: the name entry for a score that enters the table, else back to the menus.
 void CheckNewRecord();
-
-// Holds the game's clocks while play is held: nothing timed from them advances or catches up.
-void HoldGameClocks();
 
 // Gives the cursor sprite a picture: "data\cursor.png" or "data\curshoot.png".
 void SetCursorPicture(const char* picture);

@@ -4,9 +4,9 @@
 
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
-#include "engine/game_path.h"
-#include "engine/platform.h"
 #include "frame/main_form.h"
+#include "platform/game_path.h"
+#include "platform/platform.h"
 #include "storage/record_file.h"
 
 namespace {

@@ -1,17 +1,18 @@
-// The main window: start-up, the engine start, system commands, timers, music and restarts.
+// The main window: start-up, the engine start, system commands, timers and restarts.
 #include "frame/main_form.h"
 
 #include <ctime>
 #include <memory>
 
 #include "engine/engine.h"
-#include "engine/game_path.h"
-#include "engine/platform.h"
 #include "frame/game_flow.h"
-#include "frame/program_state.h"
+#include "frame/music.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
 #include "menus/main_menu.h"
+#include "platform/game_path.h"
+#include "platform/platform.h"
+#include "state/program_state.h"
 #include "storage/program_files.h"
 #include "storage/record_file.h"
 
@@ -28,8 +29,6 @@ std::unique_ptr<TMouse> MouseObject;
 void CreateProgramObjects() {
     MainMenuObject = std::make_unique<TMainMenu>();
     MainMenu = MainMenuObject.get();
-    // The options, help, confirmation, high-score and name-entry screens and the background
-    // animals are made here as they come.
     ConvObject = std::make_unique<TConv>();
     Conv = ConvObject.get();
     MouseObject = std::make_unique<TMouse>();
@@ -63,7 +62,6 @@ void TMainForm::FormCreate() {
         iWindowShow(BossRecord.StartVisible ? 0 : 1);
         if (BossRecord.StartVisible) StartEngine();
         if (BossRecord.OpenMoreGames) OpenGameFile("moregames.url");
-        // The online high-score table opens here, with the score server's address.
     } else {
         GameState = gsMainMenu;
         iWindowShow(0);
@@ -144,20 +142,6 @@ void TMainForm::Timer7Timer() {
     Timer7.Disable();
 }
 
-void TMainForm::PlayMusic(const std::string& name, bool fromResource) {
-    if (!Settings.MusicOn) return;
-    SongOrder = 0;
-    if (Song != 0) SongFree(Song);
-    Song = fromResource ? SongLoadFromResource(name.c_str())
-                        : SongLoadFromFile(("sound\\" + name + ".xm").c_str());
-    if (Song != 0) SongPlay(Song);
-}
-
-void TMainForm::StopMusic() {
-    if (Song != 0) SongFree(Song);
-    Song = 0;
-}
-
 void TMainForm::HandleWindowEvent(int kind) {
     switch (kind) {
         case weActivate:
@@ -173,10 +157,6 @@ void TMainForm::HandleWindowEvent(int kind) {
             Interrupt(1);
             break;
         }
-        case weClose:
-            // During play the close button does nothing; elsewhere it asks whether to quit, on
-            // the confirmation screen, which comes with the screens.
-            break;
         case weMinimize:
             if (GameState == gsPlaying) GameState = gsPaused;
             if (Settings.SoundOn) iSoundStop(ConvSound, 0);

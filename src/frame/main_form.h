@@ -1,10 +1,8 @@
 // The main window: it hosts the engine loop, owns the timers' handlers, reacts to the window
-// manager's commands, plays the music, and restarts the program when asked to.
+// manager's commands, and restarts the program when asked to.
 #pragma once
 
 #include <cstdint>
-#include <string>
-
 #include "engine/three_impact.h"
 
 class TMainForm {
@@ -34,10 +32,6 @@ public:
     void Timer5Timer();
     void Timer6Timer();
     void Timer7Timer();
-
-    // Plays "sound\<name>.xm" from its start when music is on (fromResource: there are none).
-    void PlayMusic(const std::string& name, bool fromResource = false);
-    void StopMusic();
 
     // A command of the window manager (TWindowEventKind).
     void HandleWindowEvent(int kind);

@@ -1,10 +1,9 @@
 // The main menu's items: Start begins a game, Web restarts the program to open the more-games
-// link. The other items open their screens, which come with the screens themselves.
+// link.
 #include "frame/menu_actions.h"
 
 #include "frame/game_flow.h"
 #include "frame/main_form.h"
-#include "frame/program_state.h"
 #include "menus/main_menu.h"
 
 void ChooseMainMenuItem(uint8_t item) {

@@ -4,10 +4,10 @@
 #include "engine/engine.h"
 #include "frame/game_flow.h"
 #include "frame/menu_actions.h"
-#include "frame/program_state.h"
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "menus/main_menu.h"
+#include "state/program_state.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "engine/engine.h"
 #include "frame/main_form.h"
-#include "frame/program_state.h"
-#include "frame/scene_helpers.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/snake.h"
 #include "menus/main_menu.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::unique_ptr<TSnake> SnakeObject;
 
 // A full-field picture (scale 20 x 15) at the back.
 int BackdropSprite(const char* picture) {
-    int sprite = CreatePictureSprite("data\\sprite.x", picture, 1, 1);
+    int sprite = CreatePictureSprite(SpriteMesh, picture, 1, 1);
     iSpriteScaleSet(sprite, V2(20, 15));
     iSpritePrioritySet(sprite, 2);
     return sprite;
@@ -40,7 +40,7 @@ void TMainForm::ThreeImpactInit() {
     iCameraLocationSet(Camera, V3(0, 0, -10));
     iCameraFovSet(Camera, 45);
 
-    LoadingSprite = CreatePictureSprite("data\\sprite.x", "data\\loading.png", 1, 1);
+    LoadingSprite = CreatePictureSprite(SpriteMesh, "data\\loading.png", 1, 1);
     iSpriteScaleSet(LoadingSprite, V2(20, 15));
     iSpriteShow(LoadingSprite);
     RefreshLoadingPicture();
@@ -52,10 +52,10 @@ void TMainForm::ThreeImpactInit() {
     GroundSprite = BackdropSprite("data\\gameground.jpg");
     RefreshLoadingPicture();
 
-    LogoSprite = CreatePictureSprite("data\\sprite.x", "data\\logo.png", 1, 1);
+    LogoSprite = CreatePictureSprite(SpriteMesh, "data\\logo.png", 1, 1);
     iSpriteLocationSet(LogoSprite, V2(13.7, -10));
     iSpriteScaleSet(LogoSprite, V2(3, 2));
-    GameOverSprite = CreatePictureSprite("data\\sprite.x", "data\\gameover.png", 1, 1);
+    GameOverSprite = CreatePictureSprite(SpriteMesh, "data\\gameover.png", 1, 1);
     iSpriteLocationSet(GameOverSprite, V2(-3, 0));
     iSpriteScaleSet(GameOverSprite, V2(10, 10));
     RefreshLoadingPicture();
@@ -65,14 +65,11 @@ void TMainForm::ThreeImpactInit() {
     Conv->Load();
     RefreshLoadingPicture();
 
-    // A game interrupted by a restart is read back here, with the saved-game files.
-
     MainMenu->Load();
-    // The other screens and the background animals load here as they come.
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
     CursorSprite = CreatePictureSprite(
-        "data\\sprite.x", ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png", 1, 1);
+        SpriteMesh, ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png", 1, 1);
     iMouseReset(V2(0.5, 0.5));
     iSpriteHide(LoadingSprite);
     if (GameState == gsOptions) EditedSettings = Settings;

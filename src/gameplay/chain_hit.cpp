@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/chain_run.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/hen.h"
 #include "gameplay/missile.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -24,18 +24,18 @@ void ApplyBonus(TGame& game, int hit, int inserted) {
         case bonusBomb: {
             const int last = static_cast<int>(eggs.size()) - 1;
             for (int k = std::max(0, hit - 2); k <= std::min(last, hit + 2); k++)
-                eggs[static_cast<size_t>(k)]->State = 8;
+                eggs[static_cast<size_t>(k)]->State = EggMarked;
             game.Score += 10;
             break;
         }
         case bonusPoints:
             game.Score += 50;
-            hitEgg.State = 8;
+            hitEgg.State = EggMarked;
             break;
         case bonusFreeze:
             game.Score += 10;
             for (auto& egg : eggs) egg->Speed = 0;
-            hitEgg.State = 8;
+            hitEgg.State = EggMarked;
             iSpriteHide(eggs[static_cast<size_t>(inserted)]->Sprite);
             hitEgg.HasBonus = false;
             game.BonusEffectActive = true;
@@ -46,7 +46,7 @@ void ApplyBonus(TGame& game, int hit, int inserted) {
             game.Gun->ReloadTime = 1.0L;
             game.BonusEffectActive = true;
             game.BonusEffectStart = now;
-            hitEgg.State = 8;
+            hitEgg.State = EggMarked;
             break;
         default:
             break;
@@ -129,7 +129,7 @@ void ChainHit(double mx, double my) {
     } else {
         const TChainRun run = FindRun(eggs, inserted);
         if (run.hi - run.lo >= 2) {
-            for (int k = run.lo; k <= run.hi; k++) eggs[static_cast<size_t>(k)]->State = 8;
+            for (int k = run.lo; k <= run.hi; k++) eggs[static_cast<size_t>(k)]->State = EggMarked;
             game.Score += RunScore(run.Length());
         }
     }

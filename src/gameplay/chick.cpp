@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/random.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 // Dust colour by egg colour code 1..9.
@@ -31,7 +32,7 @@ TSUKA::~TSUKA() {
 }
 
 void TSUKA::Load() {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 2; i++)
         Textures[i] = iTextureCreate(("data\\chick" + std::to_string(i) + ".png").c_str());
     iSpriteTextureSwap(Sprite, Textures[1]);

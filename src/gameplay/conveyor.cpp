@@ -4,14 +4,14 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
-#include "frame/scene_helpers.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 TConv* Conv = nullptr;
 TMouse* Mouse = nullptr;
 
 void TConv::Load() {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 2; i++)
         Textures[i] = iTextureCreate(("data\\conv" + std::to_string(i) + ".png").c_str());
     iSpriteTextureSwap(Sprite, Textures[1]);
@@ -31,14 +31,18 @@ void TConv::Update() {
     iSpriteTextureSwap(Sprite, Textures[Frame]);
 }
 
+void TConv::Show() { iSpriteShow(Sprite); }
+
+void TConv::Hide() { iSpriteHide(Sprite); }
+
 void TMouse::Load() {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 4; i++)
         Textures[i] = iTextureCreate(("data\\mouse" + std::to_string(i) + ".png").c_str());
     iSpriteTextureSwap(Sprite, Textures[1]);
     iSpriteScaleSet(Sprite, V2(4, 4));
     iSpriteLocationSet(Sprite, V2(10.7, 6.3));
-    PlaceSprite = CreatePictureSprite("data\\sprite.x", "data\\mouseplace.png", 4, 0.5);
+    PlaceSprite = CreatePictureSprite(SpriteMesh, "data\\mouseplace.png", 4, 0.5);
     iSpriteLocationSet(PlaceSprite, V2(10.7, 3.2));
     iSpritePrioritySet(PlaceSprite, 2);
     FrameInterval = 0.3L;
@@ -52,4 +56,14 @@ void TMouse::Update() {
     LastFrameTime = now;
     Frame = Frame >= 4 ? 1 : Frame + 1;
     iSpriteTextureSwap(Sprite, Textures[Frame]);
+}
+
+void TMouse::Show() {
+    iSpriteShow(Sprite);
+    iSpriteShow(PlaceSprite);
+}
+
+void TMouse::Hide() {
+    iSpriteHide(Sprite);
+    iSpriteHide(PlaceSprite);
 }

@@ -14,6 +14,8 @@ public:
 
     void Load();
     void Update();
+    void Show();
+    void Hide();
 };
 
 class TMouse {
@@ -23,10 +25,12 @@ public:
     long double LastFrameTime = 0;
     int Textures[5] = {};  // 1..4
     int Sprite = 0;
-    int PlaceSprite = 0;
+    int PlaceSprite = 0;  // the plank it sits on
 
     void Load();
     void Update();
+    void Show();  // the mouse and its plank
+    void Hide();
 };
 
 extern TConv* Conv;

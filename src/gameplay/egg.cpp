@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEgg::~TEgg() {
 }
 
 void TEgg::LoadPictures(const char* folder) {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 11; i++) Textures[i] = iTextureCreate(PicturePath(folder, i).c_str());
     iSpriteTextureSwap(Sprite, Textures[1]);
     Frame = 1;

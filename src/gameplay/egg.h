@@ -25,6 +25,9 @@ inline uint8_t Opposite(uint8_t direction) {
     }
 }
 
+// State of an egg just marked in a run: it counts down one per step and hatches at 0.
+inline constexpr int32_t EggMarked = 8;
+
 // GridX of an egg that waits for a hen, and of one that a hen carries.
 inline constexpr int32_t EggWaiting = -2;
 inline constexpr int32_t EggCarried = -1;
@@ -41,7 +44,7 @@ public:
     int32_t GridY = 0;
     uint8_t Direction = 0;  // dirUp .. dirLeft
     uint8_t Speed = 0;      // 0 frozen, 1 normal, 4 fast
-    int32_t State = 0;      // -1 nothing pending, 8..1 marked and counting down, 0 counted out
+    int32_t State = 0;      // -1 nothing pending, EggMarked..1 counting down, 0 counted out
     bool Hatching = false;
     bool Hatched = false;
     bool Reversing = false;  // rolling back to close a gap in the chain

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/chain_run.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
@@ -84,7 +83,7 @@ void TEgg::MeetChainBehind(int index) {
         for (int k = run.lo; k <= run.hi; k++) {
             if (Game->Eggs[static_cast<size_t>(k)]->State > 0) return;  // already counting
         }
-        for (int k = run.lo; k <= run.hi; k++) Game->Eggs[static_cast<size_t>(k)]->State = 8;
+        for (int k = run.lo; k <= run.hi; k++) Game->Eggs[static_cast<size_t>(k)]->State = EggMarked;
         Game->Score += RunScore(run.Length());
         return;
     }
@@ -163,7 +162,6 @@ void TEgg::Eaten() {
     TGame& game = *Game;
     const long double now = iSystemTimer();
     if (game.Lives > 1) {
-        GameState = gsLifeLost;
         game.ClearLevel(false);
         game.Level -= 1;
         game.Lives -= 1;
@@ -171,17 +169,10 @@ void TEgg::Eaten() {
         iSpriteHide(game.LifeSprites[1]);
         iSpriteHide(game.LifeSprites[2]);
         game.DestroyEggs();
-        Timer5.Enable();
+        game.Report(TGameEvent::LifeLost);
     } else {
         game.DestroyEggs();
         game.Snake->ShowMouth(now);
-        GameState = gsGameOverSnake;
-        Timer6.Enable();
-        iSpriteShow(GameOverSprite);
-        iSpriteTextureSwap(CursorSprite, iTextureCreate("data\\cursor.png"));
-    }
-    if (Settings.SoundOn) {
-        iSoundPlayNow(EatingSound, 0);
-        iSoundStop(ConvSound, 0);
+        game.Report(TGameEvent::GameOver);
     }
 }

@@ -2,8 +2,6 @@
 #include "gameplay/game.h"
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
-#include "frame/scene_helpers.h"
 #include "gameplay/chick.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/egg.h"
@@ -13,6 +11,8 @@
 #include "gameplay/random.h"
 #include "gameplay/snake.h"
 #include "gameplay/tracks.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 TGame* Game = nullptr;
 std::bitset<10> ColorsOnTrack;
@@ -34,7 +34,7 @@ void TGame::Load() {
     Mouse->Load();
     BonusEffectActive = false;
 
-    RoosterSprite = iSpriteCreate("data\\sprite.x", Camera);
+    RoosterSprite = iSpriteCreate(SpriteMesh, Camera);
     iSpriteTextureSwap(RoosterSprite, iTextureCreate("data\\cock.png"));
     iSpriteScaleSet(RoosterSprite, V2(3, 4));
     iSpriteLocationSet(RoosterSprite, V2(-14, -9));
@@ -43,13 +43,13 @@ void TGame::Load() {
     Missile = std::make_unique<TMissile>();
     Missile->Load();
 
-    PanelSprite = CreatePictureSprite("data\\sprite.x", "data\\panel.png", 1, 1);
+    PanelSprite = CreatePictureSprite(SpriteMesh, "data\\panel.png", 1, 1);
     iSpriteScaleSet(PanelSprite, V2(2.6, 15));
     iSpriteLocationSet(PanelSprite, V2(13.9, 0));
 
     const double lifeY[3] = {0, -3, -6};
     for (int i = 0; i < 3; i++) {
-        LifeSprites[i] = iSpriteCreate("data\\sprite.x", Camera);
+        LifeSprites[i] = iSpriteCreate(SpriteMesh, Camera);
         iSpriteTextureSwap(LifeSprites[i], iTextureCreate("data\\life.png"));
         iSpriteLocationSet(LifeSprites[i], V2(14, lifeY[i]));
     }
@@ -57,7 +57,7 @@ void TGame::Load() {
     Gun = std::make_unique<TGun>();
     Gun->Load();
 
-    PipeSprite = iSpriteCreate("data\\sprite.x", Camera);
+    PipeSprite = iSpriteCreate(SpriteMesh, Camera);
 }
 
 void TGame::DestroyEggs() {
@@ -75,6 +75,7 @@ void TGame::DestroyChicks() {
 }
 
 void TGame::Reset() {
+    Events.clear();
     DestroyEggs();
     for (auto& hen : Hens) {
         if (hen) iSpriteHide(hen->Sprite);
@@ -137,11 +138,48 @@ void TGame::StartLevel() {
 
 void TGame::ClearLevel(bool levelCompleted) {
     DestroyChicks();
-    if (levelCompleted) BeginLevelIntro();
+    if (levelCompleted) Report(TGameEvent::LevelWon);
     DestroyHens();
 }
 
-void TGame::BeginLevelIntro() {
-    GameState = gsLevelIntro;
-    Timer5.Enable();
+void TGame::ShowPlayField() {
+    Conv->Show();
+    Mouse->Show();
+    iSpriteShow(RoosterSprite);
+    iSpriteShow(Gun->WheelSprites[0]);
+    iSpriteShow(Gun->WheelSprites[1]);
+    iSpriteShow(Gun->Sprite);
+    iSpriteShow(Snake->Sprite);
+}
+
+void TGame::HidePlayField() {
+    Conv->Hide();
+    Mouse->Hide();
+    iSpriteHide(RoosterSprite);
+    iSpriteHide(Gun->WheelSprites[0]);
+    iSpriteHide(Gun->WheelSprites[1]);
+    iSpriteHide(Gun->Sprite);
+    iSpriteHide(Missile->Sprite);
+    iSpriteHide(Snake->Sprite);
+    for (int icon : LifeSprites) iSpriteHide(icon);
+    iSpriteHide(PipeSprite);
+}
+
+void TGame::HoldClocks() {
+    const long double now = iSystemTimer();
+    LastHenTime = now;
+    Missile->LastTick = now;
+}
+
+std::vector<TGameEvent> TGame::TakeEvents() {
+    std::vector<TGameEvent> taken;
+    taken.swap(Events);
+    return taken;
+}
+
+bool TGame::Reported(TGameEvent event) const {
+    for (TGameEvent reported : Events) {
+        if (reported == event) return true;
+    }
+    return false;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/game_events.h"
 #include "gameplay/grid.h"
 
 class TEgg;
@@ -29,6 +30,7 @@ public:
     int32_t EggCount = 0;
     uint8_t BonusKind = 0;  // kind of the current bonus egg, 1..4
     long double LastHenTime = 0;
+    long double HenTimerElapsed = 0;  // now minus LastHenTime at the last update, kept across a pause
     bool BonusEggPresent = false;
     long double LastBonusTime = 0;
     long double BonusTimes[5] = {};  // appearance time of the bonus egg, by kind 1..5
@@ -50,8 +52,18 @@ public:
     void Reset();
     void StartLevel();
     void ClearLevel(bool levelCompleted);
-    void BeginLevelIntro();
     void Update();  // game_update.cpp
+
+    // The play field's pictures: the belt and the mouse, the rooster, the gun and the snake
+    // (show); those and the flying egg, the life icons and the pipe (hide).
+    void ShowPlayField();
+    void HidePlayField();
+    // While play is held nothing timed from the hen and missile clocks advances or catches up.
+    void HoldClocks();
+
+    // What happened since the frame loop last asked, in order; the list is then empty.
+    std::vector<TGameEvent> TakeEvents();
+    void Report(TGameEvent event) { Events.push_back(event); }
 
     // Hides and destroys every egg; the chain becomes empty.
     void DestroyEggs();
@@ -61,6 +73,11 @@ public:
     void ShowLifeIcons();
 
 private:
+    std::vector<TGameEvent> Events;
+
+    bool Reported(TGameEvent event) const;
+    // An egg reached the snake in this update: nothing else moves until the frame loop acts.
+    bool LevelInterrupted() const;
     void DestroyHens();
     void DestroyChicks();
     void RemoveHatchedEgg(int index);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/chick.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
@@ -13,6 +12,7 @@
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
 #include "gameplay/snake.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -25,9 +25,11 @@ constexpr double HenExitX = -16.0;
 constexpr uint8_t BonusFreeze = 3;
 constexpr uint8_t BonusFastReload = 4;
 
-bool LevelInterrupted() { return GameState == gsLifeLost || GameState == gsGameOverSnake; }
-
 }  // namespace
+
+bool TGame::LevelInterrupted() const {
+    return Reported(TGameEvent::LifeLost) || Reported(TGameEvent::GameOver);
+}
 
 void TGame::Update() {
     // How far the hen interval has run, kept for when play is held and resumed.
@@ -154,8 +156,8 @@ void TGame::Update() {
         hen.reset();
     }
 
-    // 12. The snake.
-    Snake->Update();
+    // 12. The snake; a level won in this update already counts as the next level's caption.
+    Snake->Update(Reported(TGameEvent::LevelWon) ? gsLevelIntro : gsPlaying);
 }
 
 void TGame::RemoveHatchedEgg(int index) {

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -29,20 +30,20 @@ int MakeParticles(const char* texture, TVec3 colorFrom, TVec3 colorTo, TVec2 sca
 }  // namespace
 
 void TGun::Load() {
-    WheelSprites[0] = iSpriteCreate("data\\sprite.x", Camera);
+    WheelSprites[0] = iSpriteCreate(SpriteMesh, Camera);
     iSpriteTextureSwap(WheelSprites[0], iTextureCreate("data\\gun_wheel.png"));
     iSpriteScaleSet(WheelSprites[0], V2(2, 2));
     iSpriteLocationSet(WheelSprites[0], V2(-13, -10));
     iSpritePrioritySet(WheelSprites[0], 2);
 
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     iSpriteTextureSwap(Sprite, iTextureCreate("data\\gun.png"));
     iSpriteScaleSet(Sprite, V2(3, 3));
     X = RestX;
     Y = -9.6;
     iSpriteLocationSet(Sprite, V2(X, Y));
 
-    WheelSprites[1] = iSpriteCreate("data\\sprite.x", Camera);
+    WheelSprites[1] = iSpriteCreate(SpriteMesh, Camera);
     iSpriteTextureSwap(WheelSprites[1], iTextureCreate("data\\gun_wheel.png"));
     iSpriteScaleSet(WheelSprites[1], V2(2, 2));
     iSpriteLocationSet(WheelSprites[1], V2(-12, -10.5));

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 // The track's entrance: a hen drops its egg here when no egg touches it.
@@ -46,7 +47,7 @@ TChicken::~TChicken() {
 }
 
 void TChicken::LoadPicture(const char* file) {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     iSpriteTextureSwap(Sprite, iTextureCreate(file));
     X = 16;
     Y = 9.7;

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
 #include "gameplay/chain_hit.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/random.h"
 #include "gameplay/snake.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 namespace {
 constexpr long double QuarterPi = 0.785398163397448309615660845819875721L;
@@ -23,7 +24,7 @@ std::string LoadedPicture(uint8_t color) {
 }
 }  // namespace
 
-void TMissile::Load() { Sprite = iSpriteCreate("data\\sprite.x", Camera); }
+void TMissile::Load() { Sprite = iSpriteCreate(SpriteMesh, Camera); }
 
 void TMissile::Reload() {
     if (ColorsOnTrack.none()) {
@@ -95,7 +96,7 @@ void TMissile::Fly() {
         iSpriteHide(Sprite);
         Spent = true;
         Game->Score += 5;
-        if (Settings.SoundOn) iSoundPlayNow(EatingSound, 0);
+        Game->Report(TGameEvent::ShotSwallowed);
     }
     if (Spent) return;
     ChainHit(mx, my);

@@ -1,13 +1,14 @@
-// The snake's pictures by state.
+// The snake's pictures by game state.
 #include "gameplay/snake.h"
 
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 void TSnake::Load() {
-    Sprite = iSpriteCreate("data\\sprite.x", Camera);
+    Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 5; i++)
         Textures[i] = iTextureCreate(("data\\snake" + std::to_string(i) + ".png").c_str());
     iSpriteTextureSwap(Sprite, Textures[1]);
@@ -24,13 +25,13 @@ void TSnake::ShowFrame() const {
     if (Frame >= 1 && Frame <= 5) iSpriteTextureSwap(Sprite, Textures[Frame]);
 }
 
-void TSnake::Update() {
+void TSnake::Update(TGameState state) {
     const long double now = iSystemTimer();
-    if (GameState == gsPlaying && !Eating) FrameInterval = 0.5L;
-    if (GameState == gsLifeLost) FrameInterval = 0.3L;
+    if (state == gsPlaying && !Eating) FrameInterval = 0.5L;
+    if (state == gsLifeLost) FrameInterval = 0.3L;
     if (now - LastFrameTime <= FrameInterval) return;
     LastFrameTime = now;
-    if (GameState == gsPlaying && Eating) {
+    if (state == gsPlaying && Eating) {
         if (Frame <= 3) {
             Frame = 4;
             FrameInterval = 0.2L;
@@ -41,10 +42,10 @@ void TSnake::Update() {
             FrameInterval = 0.5L;
             Eating = false;
         }
-    } else if (GameState == gsPlaying) {
+    } else if (state == gsPlaying) {
         if (Frame > 3) Frame = 1;
         Frame = Frame == 3 ? 1 : Frame + 1;
-    } else if (GameState == gsLifeLost) {
+    } else if (state == gsLifeLost) {
         Frame = Frame <= 3 ? 4 : (Frame == 4 ? 5 : 4);
     }
     ShowFrame();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "state/game_state.h"
+
 class TSnake {
 public:
     int32_t Frame = 0;  // 1..3 idle, 4..5 open mouth
@@ -16,7 +18,9 @@ public:
     bool Eating = false;
 
     void Load();
-    void Update();
+    // One picture step as the state asks: the idle loop or a swallow in play, the open mouth
+    // while a life is lost, nothing new in any other state.
+    void Update(TGameState state);
     // A shot egg went into the mouth: picture 5 for one step, then the idle loop.
     void StartEating(long double now);
     // An egg of the chain reached the snake: picture 5 now.

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "frame/program_state.h"
-#include "frame/scene_helpers.h"
+#include "state/picture_sprite.h"
+#include "state/program_state.h"
 
 TMainMenu* MainMenu = nullptr;
 
@@ -18,7 +18,7 @@ void TMainMenu::Load() {
     for (int pass = 0; pass < 2; pass++) {
         for (int i = 0; i < 6; i++) {
             std::string picture = std::string("data\\") + (pass == 0 ? "PMM" : "AMM") + ItemNames[i] + ".png";
-            int sprite = CreatePictureSprite("data\\sprite.x", picture.c_str(), 1, 1);
+            int sprite = CreatePictureSprite(SpriteMesh, picture.c_str(), 1, 1);
             iSpriteScaleSet(sprite, V2(6, 1));
             iSpriteLocationSet(sprite, V2(6, 8 - 2 * i));
             (pass == 0 ? NormalSprites : ActiveSprites)[i] = sprite;

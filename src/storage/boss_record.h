@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 struct TBossRecord {
     bool StartVisible = false;     // false: the new instance starts minimised

@@ -1,7 +1,7 @@
 // Start-up loading and the writers of the settings, records and restart files.
 #include "storage/program_files.h"
 
-#include "engine/game_path.h"
+#include "platform/game_path.h"
 #include "storage/record_file.h"
 
 namespace {

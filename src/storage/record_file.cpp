@@ -1,18 +1,12 @@
 // Record files on disk.
 #include "storage/record_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/platform.h"
 
 TRecordRead ReadRecordFile(const std::string& path, size_t size, TBytes& bytes) {
     std::error_code error;
@@ -30,26 +24,7 @@ TRecordRead ReadRecordFile(const std::string& path, size_t size, TBytes& bytes) 
 
 bool WriteFileAtomically(const std::string& path, const TBytes& bytes, std::string& error) {
     std::string temporary = path + ".new";
-#ifdef _WIN32
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = file && std::fflush(file) == 0 && written;
-    if (file) std::fclose(file);
-#else
-    int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    bool written = descriptor >= 0;
-    size_t done = 0;
-    while (written && done < bytes.size()) {
-        ssize_t count = write(descriptor, bytes.data() + done, bytes.size() - done);
-        if (count < 0 && errno == EINTR) continue;
-        written = count > 0;
-        if (written) done += static_cast<size_t>(count);
-    }
-    written = written && fsync(descriptor) == 0;
-    if (descriptor >= 0) close(descriptor);
-#endif
-    if (!written) {
-        error = std::strerror(errno);
+    if (!Platform::WriteFileDurably(temporary, bytes.data(), bytes.size(), error)) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         return false;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 enum class TRecordRead {
     Missing,  // no such file

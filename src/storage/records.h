@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 struct TRecordEntry {
     std::string Name;  // at most 10 characters, in the game's encoding

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 struct TSettings {
     bool Windowed = true;

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/engine.h"
-#include "engine/game_path.h"
 #include "frame/mouse_dispatch.h"
+#include "platform/game_path.h"
 
 void ProgramFixture::SetUp() {
     fake = &InstallFakeEngine();

@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
+#include "bytes/byte_codec.h"
 #include "fake_engine.h"
 #include "frame/main_form.h"
-#include "frame/program_state.h"
-#include "storage/byte_codec.h"
+#include "state/program_state.h"
 
 class ProgramFixture : public ::testing::Test {
 protected:

@@ -1,20 +1,14 @@
 // The game fixture's set-up.
 #include "game_fixture.h"
 
-#include "frame/scene_helpers.h"
 #include "gameplay/chick.h"
 
 void GameFixture::SetUp() {
     fake = &InstallFakeEngine();
     RandomSeed(12345);
     Settings = TSettings();
-    GameState = gsPlaying;
     MenuScene = false;
-    Timer5.Disable();
-    Timer6.Disable();
     Camera = 1;
-    CursorSprite = CreatePictureSprite("data\\sprite.x", "data\\curshoot.png", 1, 1);
-    GameOverSprite = CreatePictureSprite("data\\sprite.x", "data\\gameover.png", 10, 10);
     ShootSound = 1, MenuChangeSound = 2, ChickSound = 3, ConvSound = 4, BonusSound = 5, EatingSound = 6;
     conv = std::make_unique<TConv>();
     mouse = std::make_unique<TMouse>();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "fake_engine.h"
-#include "frame/program_state.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
@@ -18,6 +17,7 @@
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
 #include "gameplay/snake.h"
+#include "state/program_state.h"
 
 class GameFixture : public ::testing::Test {
 protected:

@@ -114,17 +114,14 @@ TEST_F(GameUpdate, AnEggReachingTheSnakeWithTwoLivesLosesOne) {
     game->Hens[3] = CreateHen(1);
     game->Hens[3]->Load();
     Frame(0.2);
-    EXPECT_EQ(GameState, gsLifeLost);
+    EXPECT_EQ(game->TakeEvents(), std::vector<TGameEvent>{TGameEvent::LifeLost});
     EXPECT_EQ(game->Lives, 1);
     EXPECT_EQ(game->Level, 3);  // the next level start replays level 4
     EXPECT_TRUE(game->Eggs.empty());
     EXPECT_FALSE(game->Hens[3]);
-    EXPECT_TRUE(Timer5.Enabled);
     EXPECT_FALSE(fake->Sprite(game->LifeSprites[1]).shown);
     EXPECT_FALSE(fake->Sprite(game->LifeSprites[2]).shown);
     EXPECT_EQ(snake->Frame, 5);
-    EXPECT_EQ(fake->CountSoundCalls(EatingSound, FakeSoundCall::PlayNow), 1);
-    EXPECT_EQ(fake->CountSoundCalls(ConvSound, FakeSoundCall::Stop), 1);
 }
 
 TEST_F(GameUpdate, AnEggReachingTheSnakeWithTheLastLifeEndsTheGame) {
@@ -133,13 +130,10 @@ TEST_F(GameUpdate, AnEggReachingTheSnakeWithTheLastLifeEndsTheGame) {
     AddEgg(1, 165, 112, dirRight);
     game->Missile->Fire();
     Frame(0.2);
-    EXPECT_EQ(GameState, gsGameOverSnake);
+    EXPECT_EQ(game->TakeEvents(), std::vector<TGameEvent>{TGameEvent::GameOver});
     EXPECT_EQ(game->Lives, 1);
     EXPECT_TRUE(game->Eggs.empty());
-    EXPECT_TRUE(Timer6.Enabled);
-    EXPECT_TRUE(fake->Sprite(GameOverSprite).shown);
-    EXPECT_EQ(fake->TextureOf(CursorSprite), "data\\cursor.png");
-    EXPECT_TRUE(fake->soundEvents.empty());
+    EXPECT_EQ(snake->Frame, 5);
     // Nothing after the eggs ran in that frame: the flying egg did not move.
     EXPECT_EQ(fake->Sprite(game->Missile->Sprite).location.x, static_cast<float>(game->Missile->X));
 }
@@ -172,9 +166,9 @@ TEST_F(GameUpdate, TheHenIntervalsProgressIsKeptEveryFrame) {
     AddWaitingEgg(1);
     game->LastHenTime = fake->clock;
     Frame(1.25);
-    EXPECT_NEAR(static_cast<double>(HenTimerElapsed), 1.25, 1e-9);
+    EXPECT_NEAR(static_cast<double>(game->HenTimerElapsed), 1.25, 1e-9);
     Frame(1.0);
-    EXPECT_NEAR(static_cast<double>(HenTimerElapsed), 2.25, 1e-9);
+    EXPECT_NEAR(static_cast<double>(game->HenTimerElapsed), 2.25, 1e-9);
 }
 
 TEST_F(GameUpdate, EveryColourGetsAHenOfItsOwnClass) {
@@ -314,8 +308,7 @@ TEST_F(GameUpdate, AnEmptyChainWinsTheLevel) {
     game->Hens[1] = CreateHen(1);
     game->Hens[1]->Load();
     Frame(0.001);
-    EXPECT_EQ(GameState, gsLevelIntro);
-    EXPECT_TRUE(Timer5.Enabled);
+    EXPECT_EQ(game->TakeEvents(), std::vector<TGameEvent>{TGameEvent::LevelWon});
     EXPECT_FALSE(game->Hens[1]);
 }
 

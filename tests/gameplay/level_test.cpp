@@ -89,7 +89,7 @@ TEST_F(Level, AChainOfFiveEntersAndKeepsItsSpacing) {
     int minGap = 1000, maxGap = 0;
     for (int frame = 0; frame < 60 * 60; frame++) {
         Frame(1.0 / 60);
-        ASSERT_EQ(GameState, gsPlaying);
+        ASSERT_TRUE(game->TakeEvents().empty());
         for (int i = 0; i < 5; i++) {
             if (!entered[static_cast<size_t>(i)] && Egg(i).GridX > 0) {
                 entered[static_cast<size_t>(i)] = true;

@@ -159,9 +159,10 @@ TEST_F(Shooting, TheSnakeSwallowsAnEggInItsMouthOnceFor5Points) {
     EXPECT_EQ(game->Score, 5);
     EXPECT_TRUE(snake->Eating);
     EXPECT_EQ(snake->Frame, 5);
-    EXPECT_EQ(fake->CountSoundCalls(EatingSound, FakeSoundCall::PlayNow), 1);
+    EXPECT_EQ(game->TakeEvents(), std::vector<TGameEvent>{TGameEvent::ShotSwallowed});
     Frame(0.001);
     EXPECT_EQ(game->Score, 5);
+    EXPECT_TRUE(game->TakeEvents().empty());
     // Picture 5 for one step of 0.2 s, then the idle loop from picture 1.
     Frame(0.21);
     EXPECT_EQ(snake->Frame, 1);
@@ -329,23 +330,20 @@ TEST_F(Shooting, ChickDustTakesItsEggsColour) {
 }
 
 TEST_F(Shooting, TheSnakeLeavesTheLifeLostLoopAtPicture2) {
-    GameState = gsLifeLost;
     snake->ShowMouth(fake->clock);
     std::vector<int> frames;
     for (int i = 0; i < 4; i++) {
         fake->Advance(0.31);
-        snake->Update();
+        snake->Update(gsLifeLost);
         frames.push_back(snake->Frame);
     }
     EXPECT_EQ(frames, (std::vector<int>{4, 5, 4, 5}));
-    GameState = gsPlaying;
     fake->Advance(0.51);
-    snake->Update();
+    snake->Update(gsPlaying);
     EXPECT_EQ(snake->Frame, 2);
     EXPECT_EQ(fake->TextureOf(snake->Sprite), "data\\snake2.png");
-    GameState = gsGameOverSnake;
     fake->Advance(1);
-    snake->Update();
+    snake->Update(gsGameOverSnake);
     EXPECT_EQ(snake->Frame, 2);
 }
 

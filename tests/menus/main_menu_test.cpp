@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "fake_engine.h"
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 TEST(MainMenu, ItemsWrapBothWays) {
     FakeEngine& fake = InstallFakeEngine();

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/game_path.h"
+#include "platform/game_path.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "engine/system/byte_reader.h"
+#include "bytes/byte_codec.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Exported operations: sound effects and the module player.
-#include "engine/game_path.h"
 #include "engine/system/engine_state.h"
 #include "engine/system/exports.h"
 #include "engine/system/missing_files.h"
+#include "platform/game_path.h"
 
 int iSoundCreate(const char* file, int) { return Engine().sounds.Create(file ? file : ""); }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/system/byte_reader.h"
+#include "bytes/byte_codec.h"
 
 namespace {
 constexpr int LargestCell = 1024;

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/game_path.h"
 #include "engine/system/audio_device.h"
 #include "engine/system/missing_files.h"
+#include "platform/game_path.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Sprites and the meshes they are made on.
 #include "engine/system/sprites.h"
 
-#include "engine/game_path.h"
 #include "engine/system/file_bytes.h"
 #include "engine/system/missing_files.h"
+#include "platform/game_path.h"
 
 TLayer LayerOfPriority(int priority) {
     if (priority == 2) return TLayer::Back;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_path.h"
 #include "engine/system/file_bytes.h"
 #include "engine/system/missing_files.h"
 #include "engine/system/picture_decoder.h"
 #include "engine/system/picture_shrink.h"
+#include "platform/game_path.h"
 
 namespace {
 

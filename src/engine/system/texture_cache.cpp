@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "engine/game_path.h"
 #include "engine/system/missing_files.h"
 #include "engine/system/picture_decoder.h"
 #include "engine/system/picture_shrink.h"
+#include "platform/game_path.h"
 
 TTextureCache::TTextureCache() = default;
 

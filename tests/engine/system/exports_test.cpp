@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/engine_loader.h"
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

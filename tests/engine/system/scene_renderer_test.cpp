@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-#include "engine/game_path.h"
 #include "engine/system/scene_renderer.h"
 #include "fixtures.h"
+#include "platform/game_path.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "engine/game_path.h"
 #include "engine/system/texture_cache.h"
 #include "fixtures.h"
+#include "platform/game_path.h"
 
 namespace {
 

@@ -5,15 +5,14 @@
 
 #include <string>
 
-#include "frame/game_state.h"
+#include "state/game_state.h"
 #include "storage/boss_record.h"
 #include "storage/records.h"
 #include "storage/settings.h"
 
 extern TGameState GameState;
-extern bool MenuScene;               // the menu scene is up (background, animals, menu music)
-extern bool GamePaused;              // play is frozen under the pause text
-extern long double HenTimerElapsed;  // now minus the last hen dispatch, kept across a pause
+extern bool MenuScene;   // the menu scene is up (background, animals, menu music)
+extern bool GamePaused;  // play is frozen under the pause text
 
 extern TSettings Settings;
 extern TSettings EditedSettings;  // the options screen's working copy

@@ -1,18 +1,27 @@
 // The little-endian codecs, with a portable 80-bit extended conversion (long double is only
 // 64 bits wide on some compilers, so the bits are built by hand).
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+uint64_t LittleEndian(const uint8_t* p, int width) {
+    uint64_t value = 0;
+    for (int i = 0; i < width; i++) value |= static_cast<uint64_t>(p[i]) << (8 * i);
+    return value;
+}
+
+}  // namespace
 
 void TByteWriter::U16(uint16_t value) {
     U8(static_cast<uint8_t>(value));
     U8(static_cast<uint8_t>(value >> 8));
 }
 
-void TByteWriter::I32(int32_t value) {
-    uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; i++) U8(static_cast<uint8_t>(bits >> (8 * i)));
+void TByteWriter::U32(uint32_t value) {
+    for (int i = 0; i < 4; i++) U8(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 void TByteWriter::F64(double value) {
@@ -54,49 +63,47 @@ void TByteWriter::ShortString(const std::string& text, size_t capacity) {
     for (size_t i = 0; i < capacity; i++) U8(i < length ? static_cast<uint8_t>(text[i]) : 0);
 }
 
-bool TByteReader::Take(size_t count) {
-    if (failed || position > bytes.size() || bytes.size() - position < count) {
+const uint8_t* TByteReader::Take(size_t count) {
+    if (failed || count > data.size() - position) {
         failed = true;
-        return false;
+        return nullptr;
     }
-    return true;
+    const uint8_t* start = data.data() + position;
+    position += count;
+    return start;
 }
 
 uint8_t TByteReader::U8() {
-    if (!Take(1)) return 0;
-    return bytes[position++];
+    const uint8_t* p = Take(1);
+    return p ? p[0] : 0;
 }
 
 uint16_t TByteReader::U16() {
-    if (!Take(2)) return 0;
-    uint16_t value = static_cast<uint16_t>(bytes[position] | (bytes[position + 1] << 8));
-    position += 2;
-    return value;
+    const uint8_t* p = Take(2);
+    return p ? static_cast<uint16_t>(LittleEndian(p, 2)) : 0;
 }
 
-int32_t TByteReader::I32() {
-    if (!Take(4)) return 0;
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; i++) bits |= static_cast<uint32_t>(bytes[position++]) << (8 * i);
-    return static_cast<int32_t>(bits);
+uint32_t TByteReader::U32() {
+    const uint8_t* p = Take(4);
+    return p ? static_cast<uint32_t>(LittleEndian(p, 4)) : 0;
 }
 
 double TByteReader::F64() {
-    if (!Take(8)) return 0;
-    uint64_t bits = 0;
-    for (int i = 0; i < 8; i++) bits |= static_cast<uint64_t>(bytes[position++]) << (8 * i);
+    const uint8_t* p = Take(8);
+    if (!p) return 0;
+    const uint64_t bits = LittleEndian(p, 8);
     double value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
 
 long double TByteReader::Ext80() {
-    if (!Take(10)) return 0;
-    uint64_t mantissa = 0;
-    for (int i = 0; i < 8; i++) mantissa |= static_cast<uint64_t>(bytes[position++]) << (8 * i);
-    uint16_t top = U16();
-    bool negative = (top & 0x8000) != 0;
-    int exponent = top & 0x7FFF;
+    const uint8_t* p = Take(10);
+    if (!p) return 0;
+    const uint64_t mantissa = LittleEndian(p, 8);
+    const uint16_t top = static_cast<uint16_t>(LittleEndian(p + 8, 2));
+    const bool negative = (top & 0x8000) != 0;
+    const int exponent = top & 0x7FFF;
     long double value;
     if (exponent == 0x7FFF) {
         value = (mantissa << 1) == 0 ? INFINITY : NAN;
@@ -109,13 +116,19 @@ long double TByteReader::Ext80() {
 
 std::string TByteReader::ShortString(size_t capacity) {
     size_t length = U8();
-    if (!Take(capacity)) return std::string();
+    const uint8_t* p = Take(capacity);
+    if (!p) return std::string();
     if (length > capacity) length = capacity;
-    std::string text(reinterpret_cast<const char*>(&bytes[position]), length);
-    position += capacity;
-    return text;
+    return std::string(reinterpret_cast<const char*>(p), length);
 }
 
-void TByteReader::Skip(size_t count) {
-    if (Take(count)) position += count;
+std::span<const uint8_t> TByteReader::Bytes(size_t count) {
+    const uint8_t* p = Take(count);
+    return p ? std::span<const uint8_t>(p, count) : std::span<const uint8_t>();
+}
+
+bool TByteReader::Expect(std::string_view text) {
+    const uint8_t* p = Take(text.size());
+    if (p && std::memcmp(p, text.data(), text.size()) != 0) failed = true;
+    return !failed;
 }

@@ -1,5 +1,5 @@
 // Picture sprites.
-#include "frame/scene_helpers.h"
+#include "state/picture_sprite.h"
 
 #include "engine/engine.h"
 

@@ -1,8 +1,10 @@
 // Resolving the game's Windows-style names in the game folder without regard to case.
+#include "platform/game_path.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/game_path.h"
-#include "fixtures.h"
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -10,16 +12,22 @@ class GamePath : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = GameDirectory();
-        SetGameDirectory(folder.Path().string());
-        folder.Write("data/eggs/red/1.png", "x");
-        folder.Write("data/hens/redhen.png", "x");
-        folder.Write("sound/shoot.WAV", "x");
+        folder = std::filesystem::temp_directory_path() / "coopward-game-path-test";
+        std::filesystem::remove_all(folder);
+        SetGameDirectory(folder.string());
+        for (const char* file : {"data/eggs/red/1.png", "data/hens/redhen.png", "sound/shoot.WAV"}) {
+            std::filesystem::create_directories((folder / file).parent_path());
+            std::ofstream(folder / file) << "x";
+        }
     }
-    void TearDown() override { SetGameDirectory(saved); }
+    void TearDown() override {
+        SetGameDirectory(saved);
+        std::filesystem::remove_all(folder);
+    }
 
-    std::string In(const std::string& relative) const { return (folder.Path() / relative).string(); }
+    std::string In(const std::string& relative) const { return (folder / relative).string(); }
 
-    TTempFolder folder;
+    std::filesystem::path folder;
     std::string saved;
 };
 

@@ -1,12 +1,12 @@
 // Case-insensitive resolution of the game's Windows-style file names.
-#include "engine/game_path.h"
+#include "platform/game_path.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Reading the web address of the game's link files.
-#include "engine/platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,11 @@
 // Storage of the program-wide state.
-#include "frame/program_state.h"
+#include "state/program_state.h"
 
 #include "engine/engine.h"
 
 TGameState GameState = gsNone;
 bool MenuScene = false;
 bool GamePaused = false;
-long double HenTimerElapsed = 0;
 
 TSettings Settings;
 TSettings EditedSettings;

@@ -1,5 +1,5 @@
 // Every width and sign of the byte codec against known bytes, and reads past the end.
-#include "storage/byte_codec.h"
+#include "bytes/byte_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,13 @@ TEST(ByteCodec, WritesEachWidthLittleEndian) {
     writer.U16(0x1234);
     writer.I32(-2);
     writer.I32(0x01020304);
+    writer.U32(0xF1E2D3C4);
     writer.F64(1.0);
     writer.ShortString("abc", 4);
     writer.Zeros(2);
-    const TBytes expected = {0xAB, 0x01, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01, 0, 0,
-                             0,    0,    0,    0,    0xF0, 0x3F, 3,    'a',  'b',  'c',  0,    0,    0};
+    const TBytes expected = {0xAB, 0x01, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02,
+                             0x01, 0xC4, 0xD3, 0xE2, 0xF1, 0,    0,    0,    0,    0,    0,
+                             0xF0, 0x3F, 3,    'a',  'b',  'c',  0,    0,    0};
     EXPECT_EQ(writer.Bytes(), expected);
 
     TByteReader reader(writer.Bytes());
@@ -25,6 +27,7 @@ TEST(ByteCodec, WritesEachWidthLittleEndian) {
     EXPECT_EQ(reader.U16(), 0x1234);
     EXPECT_EQ(reader.I32(), -2);
     EXPECT_EQ(reader.I32(), 0x01020304);
+    EXPECT_EQ(reader.U32(), 0xF1E2D3C4u);
     EXPECT_EQ(reader.F64(), 1.0);
     EXPECT_EQ(reader.ShortString(4), "abc");
     reader.Skip(2);

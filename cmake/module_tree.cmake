@@ -1,0 +1,91 @@
+# The module tree: each folder under src/ is a module, and a module may use (include from and
+# link to) only the modules below it. This table is the one statement of the tree; the module-
+# tree test checks every library's links and every source file's includes against it.
+#
+# "module: modules directly below it"; a module may use everything reachable from it.
+set(COOPWARD_MODULE_TREE
+  "platform:"
+  "bytes:"
+  "engine:platform"
+  "engine/system:engine,bytes,platform"
+  "storage:bytes,platform"
+  "state:storage,engine"
+  "gameplay:state"
+  "menus:state"
+  "online:state"
+  "exitscreen:state"
+  "frame:menus,gameplay,online,exitscreen,state")
+
+# The libraries of other people that only one module may link (the engine library alone draws,
+# plays and reads input through SDL; the platform alone asks the X server).
+set(COOPWARD_MODULE_EXTERNALS
+  "engine/system:SDL2::SDL2,SDL2_image::SDL2_image,SDL2_mixer::SDL2_mixer,PkgConfig::XMP"
+  "platform:X11::X11")
+
+# Every target defined under dir and its subfolders.
+function(coopward_targets_under dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirectories DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdirectory ${subdirectories})
+    coopward_targets_under(${subdirectory} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Writes the tree and each library of src/ with its module and what it links to a JSON file
+# for the module-tree test.
+function(coopward_write_module_tree file)
+  set(json "{\n  \"tree\": {")
+  set(separator "")
+  foreach(entry ${COOPWARD_MODULE_TREE})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 module)
+    list(LENGTH parts count)
+    set(below "")
+    if(count GREATER 1)
+      list(GET parts 1 below)
+    endif()
+    string(REPLACE "," "\", \"" below "${below}")
+    if(below STREQUAL "")
+      set(json "${json}${separator}\n    \"${module}\": []")
+    else()
+      set(json "${json}${separator}\n    \"${module}\": [\"${below}\"]")
+    endif()
+    set(separator ",")
+  endforeach()
+  set(json "${json}\n  },\n  \"externals\": {")
+  set(separator "")
+  foreach(entry ${COOPWARD_MODULE_EXTERNALS})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 module)
+    list(GET parts 1 libraries)
+    string(REPLACE "," "\", \"" libraries "${libraries}")
+    set(json "${json}${separator}\n    \"${module}\": [\"${libraries}\"]")
+    set(separator ",")
+  endforeach()
+  set(json "${json}\n  },\n  \"targets\": {")
+  coopward_targets_under(${CMAKE_SOURCE_DIR} targets)
+  set(separator "")
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    if(type STREQUAL "UTILITY" OR type STREQUAL "INTERFACE_LIBRARY" OR NOT source_dir MATCHES "^${CMAKE_SOURCE_DIR}/src/")
+      continue()
+    endif()
+    file(RELATIVE_PATH module ${CMAKE_SOURCE_DIR}/src ${source_dir})
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+      set(links "")
+    endif()
+    set(quoted "")
+    foreach(link ${links})
+      list(APPEND quoted "\"${link}\"")
+    endforeach()
+    list(JOIN quoted ", " quoted)
+    set(json "${json}${separator}\n    \"${target}\": {\"module\": \"${module}\", \"type\": \"${type}\", \"links\": [${quoted}]}")
+    set(separator ",")
+  endforeach()
+  set(json "${json}\n  }\n}\n")
+  file(WRITE ${file} "${json}")
+endfunction()

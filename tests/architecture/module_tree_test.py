@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The module tree holds: every library of src/ links only libraries of its own module or of
+modules below it, every source file includes only from those, only the platform module touches
+the operating system's process and file calls, and there is one byte reader.
+
+Usage: module_tree_test.py MODULE_TREE_JSON SOURCE_ROOT
+       module_tree_test.py --self-test      (the checks find the faults they look for)
+"""
+import json
+import re
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+SOURCE_SUFFIXES = {".cpp", ".h", ".inc"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
+# What only src/platform/ may do: the POSIX and Windows process and file headers and calls.
+SYSTEM_HEADERS = {"unistd.h", "windows.h", "shellapi.h"}
+SYSTEM_CALLS = re.compile(r"\b(fork|vfork|execl|execlp|execle|execv|execvp|execvpe|posix_spawnp?|ShellExecute[AW]?)\s*\(")
+
+
+def reachable(tree, module):
+    """The modules below module, following the tree's edges."""
+    seen, stack = set(), list(tree.get(module, []))
+    while stack:
+        below = stack.pop()
+        if below not in seen:
+            seen.add(below)
+            stack.extend(tree.get(below, []))
+    return seen
+
+
+def module_of(path, root, modules):
+    """The module of a path under root/src: the longest module folder that holds it."""
+    relative = path.relative_to(root / "src").as_posix()
+    best = None
+    for module in modules:
+        if relative == module or relative.startswith(module + "/"):
+            if best is None or len(module) > len(best):
+                best = module
+    return best
+
+
+def included_module(name, modules):
+    best = None
+    for module in modules:
+        if name.startswith(module + "/") and (best is None or len(module) > len(best)):
+            best = module
+    return best
+
+
+def link_faults(description):
+    tree, externals, targets = description["tree"], description["externals"], description["targets"]
+    module_of_target = {name: target["module"] for name, target in targets.items()}
+    guarded = {library: module for module, libraries in externals.items() for library in libraries}
+    faults = []
+    for name, target in sorted(targets.items()):
+        module = target["module"]
+        if module not in tree:
+            faults.append(f"{name}: its folder src/{module} is not a module of the tree")
+            continue
+        allowed = reachable(tree, module) | {module}
+        for link in target["links"]:
+            if link in module_of_target:
+                other = module_of_target[link]
+                if other not in allowed:
+                    faults.append(f"{name} ({module}) links {link} ({other}), which is not below it")
+            elif link in guarded and guarded[link] != module:
+                faults.append(f"{name} ({module}) links {link}, which only {guarded[link]} may link")
+    return faults
+
+
+def source_files(root):
+    for folder in ("src", "tests", "bench"):
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                yield path
+
+
+def include_faults(description, root):
+    tree = description["tree"]
+    modules = list(tree)
+    faults = []
+    for path in source_files(root):
+        if path.parts[len(root.parts)] != "src":
+            continue
+        module = module_of(path, root, modules)
+        shown = path.relative_to(root).as_posix()
+        if module is None:
+            faults.append(f"{shown}: not inside a module of the tree")
+            continue
+        allowed = reachable(tree, module) | {module}
+        for kind, name in INCLUDE.findall(path.read_text(errors="replace")):
+            if kind != '"':
+                continue
+            other = included_module(name, modules)
+            if other is None:
+                if not (path.parent / name).exists():
+                    faults.append(f"{shown}: includes \"{name}\", which is in no module")
+            elif other not in allowed:
+                faults.append(f"{shown} ({module}) includes \"{name}\" from {other}, which is not below it")
+    return faults
+
+
+def system_faults(root):
+    faults = []
+    for path in source_files(root):
+        shown = path.relative_to(root).as_posix()
+        if shown.startswith("src/platform/"):
+            continue
+        text = path.read_text(errors="replace")
+        for kind, name in INCLUDE.findall(text):
+            if kind == "<" and name.lower() in SYSTEM_HEADERS:
+                faults.append(f"{shown}: includes <{name}>, which only src/platform/ may")
+        for line_number, line in enumerate(text.splitlines(), 1):
+            code = line.split("//", 1)[0]
+            for call in SYSTEM_CALLS.findall(code):
+                faults.append(f"{shown}:{line_number}: calls {call}, which only src/platform/ may")
+    return faults
+
+
+def byte_reader_faults(root):
+    classes = []
+    for path in source_files(root):
+        for _ in re.finditer(r"\b(class|struct)\s+TByteReader\b(?!\s*;)", path.read_text(errors="replace")):
+            classes.append(path.relative_to(root).as_posix())
+    if len(classes) != 1:
+        return [f"{len(classes)} byte reader classes instead of one: {', '.join(classes) or 'none'}"]
+    return []
+
+
+def all_faults(description, root):
+    return (link_faults(description) + include_faults(description, root) + system_faults(root) +
+            byte_reader_faults(root))
+
+
+class SelfTest(unittest.TestCase):
+    """Each check, given a small tree with one fault of its kind, reports that fault."""
+
+    TREE = {"platform": [], "bytes": [], "engine": ["platform"], "state": ["engine"], "gameplay": ["state"],
+            "menus": ["state"], "frame": ["gameplay", "menus", "state"]}
+
+    def make(self, files):
+        folder = Path(tempfile.mkdtemp(prefix="module-tree-"))
+        for name, text in files.items():
+            (folder / name).parent.mkdir(parents=True, exist_ok=True)
+            (folder / name).write_text(text)
+        return folder
+
+    def description(self, targets):
+        return {"tree": self.TREE, "externals": {"engine": ["SDL2::SDL2"]}, "targets": targets}
+
+    def test_links(self):
+        good = {"frame": {"module": "frame", "links": ["gameplay", "platform"]},
+                "gameplay": {"module": "gameplay", "links": ["state", "m"]},
+                "state": {"module": "state", "links": []}, "platform": {"module": "platform", "links": []},
+                "engine": {"module": "engine", "links": ["SDL2::SDL2"]}}
+        self.assertEqual(link_faults(self.description(good)), [])
+        for name, links, expected in [("gameplay", ["frame"], "not below it"),
+                                      ("gameplay", ["menus"], "not below it"),
+                                      ("state", ["SDL2::SDL2"], "only engine may link")]:
+            bad = json.loads(json.dumps(good))
+            bad.setdefault("menus", {"module": "menus", "links": []})
+            bad[name]["links"] = links
+            faults = link_faults(self.description(bad))
+            self.assertEqual(len(faults), 1, faults)
+            self.assertIn(expected, faults[0])
+
+    def test_includes_and_system_calls(self):
+        root = self.make({
+            "src/gameplay/egg.cpp": '#include "state/program_state.h"\n#include "engine/engine.h"\n',
+            "src/gameplay/hen.cpp": '#include "frame/main_form.h"\n',
+            "src/menus/menu.cpp": '#include "gameplay/game.h"\n#include <unistd.h>\n',
+            "src/platform/posix.cpp": '#include <unistd.h>\nint f() { return fork(); }\n',
+            "src/state/a.cpp": '// fork() in a comment is fine\nint g() { return execvp(0, 0); }\n',
+            "src/bytes/byte_codec.h": "class TByteReader {};\n",
+            "tests/bytes/other.h": "struct TByteReader { int x; };\n",
+        })
+        faults = include_faults({"tree": self.TREE}, root)
+        self.assertEqual(len(faults), 2, faults)
+        self.assertTrue(any("hen.cpp" in f and "frame" in f for f in faults))
+        self.assertTrue(any("menu.cpp" in f and "gameplay" in f for f in faults))
+        faults = system_faults(root)
+        self.assertEqual(len(faults), 2, faults)
+        self.assertTrue(any("menu.cpp" in f and "unistd.h" in f for f in faults))
+        self.assertTrue(any("a.cpp:2" in f and "execvp" in f for f in faults))
+        self.assertEqual(len(byte_reader_faults(root)), 1)
+
+
+def main():
+    if sys.argv[1:] == ["--self-test"]:
+        unittest.main(argv=[sys.argv[0]])
+        return
+    description = json.loads(Path(sys.argv[1]).read_text())
+    root = Path(sys.argv[2]).resolve()
+    faults = all_faults(description, root)
+    for fault in faults:
+        print(fault)
+    libraries = sum(1 for t in description["targets"].values() if t["type"].endswith("LIBRARY"))
+    print(f"{len(description['targets'])} targets ({libraries} libraries) and "
+          f"{sum(1 for _ in source_files(root))} source files checked: {len(faults)} faults")
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == "__main__":
+    main()
