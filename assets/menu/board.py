@@ -1,6 +1,7 @@
 """The text boards: a green chalkboard in a wooden frame with a title sign on top. The game
 prints its texts on the chalk surface, whose luminance sits where black, white and yellow
-all read (relative luminance about 0.15)."""
+all read (relative luminance about 0.15). Red reads only on a far darker ground: the school
+slate that a board can carry for its red lines (relative luminance under 0.035)."""
 import math
 
 import cairo
@@ -11,6 +12,8 @@ from lib.style import OUTLINE, WOOD
 from menu.wood import grain, nail, plank
 
 CHALKBOARD = (0.29, 0.46, 0.35)
+SLATE = (0.12, 0.15, 0.17)
+SLATE_WOOD = shade(WOOD, 1.12)
 FRAME_WOOD = shade(WOOD, 0.92)
 TITLE_TEXT = (1.0, 0.95, 0.8)
 
@@ -122,3 +125,92 @@ def board(ctx, x, y, w, h, frame, title, title_y, seed, title_size=46):
     frame_ring(ctx, x, y, w, h, frame, rng)
     if title:
         title_sign(ctx, x + w / 2, title_y, title, rng, title_size)
+
+
+def slate(ctx, x, y, w, h, rng, frame=12):
+    """A dark school slate in a light wooden frame, nailed onto the board; (x, y, w, h) is its
+    writing surface."""
+    outer = (x - frame, y - frame, w + 2 * frame, h + 2 * frame)
+    rounded_rect(ctx, outer[0] + 5, outer[1] + 6, outer[2], outer[3], frame)
+    ctx.set_source_rgba(*OUTLINE, 0.4)
+    ctx.fill()
+    slate_surface(ctx, x, y, w, h, rng)
+    slate_frame(ctx, x, y, w, h, frame, rng)
+
+
+def slate_surface(ctx, x, y, w, h, rng):
+    """Plain dark slate but for faint wiped chalk, too faint to lift it where red must read."""
+    ctx.rectangle(x - 2, y - 2, w + 4, h + 4)  # under the frame's rounded inner corners
+    gradient = cairo.LinearGradient(x, y, x + w, y + h)
+    gradient.add_color_stop_rgb(0, *shade(SLATE, 1.04))
+    gradient.add_color_stop_rgb(1, *shade(SLATE, 0.85))
+    ctx.set_source(gradient)
+    ctx.fill()
+    ctx.save()
+    ctx.rectangle(x, y, w, h)
+    ctx.clip()
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    for _ in range(int(w * h / 6000)):
+        sx, sy = rng.uniform(x, x + w), rng.uniform(y, y + h)
+        length, angle = rng.uniform(30, 110), rng.uniform(-0.25, 0.25)
+        ctx.move_to(sx, sy)
+        ctx.line_to(sx + length * math.cos(angle), sy + length * math.sin(angle))
+        ctx.set_line_width(rng.uniform(8, 22))
+        ctx.set_source_rgba(1, 1, 1, rng.uniform(0.008, 0.02))
+        ctx.stroke()
+    ctx.restore()
+
+
+def slate_frame(ctx, x, y, w, h, frame, rng):
+    """The slate's frame, lit from the top left, with a nail in each corner."""
+    left, top, right, bottom = x - frame, y - frame, x + w + frame, y + h + frame
+
+    def ring():
+        rounded_rect(ctx, left, top, right - left, bottom - top, frame * 0.9)
+        rounded_rect(ctx, x, y, w, h, 3)
+
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ring()
+    gradient = cairo.LinearGradient(left, top, left + (right - left) * 0.3, bottom)
+    gradient.add_color_stop_rgb(0, *shade(SLATE_WOOD, 1.2))
+    gradient.add_color_stop_rgb(0.5, *SLATE_WOOD)
+    gradient.add_color_stop_rgb(1, *shade(SLATE_WOOD, 0.8))
+    ctx.set_source(gradient)
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip()
+    grain(ctx, left, top, right - left, frame, SLATE_WOOD, rng, lines=2)
+    grain(ctx, left, y + h, right - left, frame, SLATE_WOOD, rng, lines=2)
+    grain(ctx, left, top, frame, bottom - top, SLATE_WOOD, rng, lines=2, vertical=True)
+    grain(ctx, x + w, top, frame, bottom - top, SLATE_WOOD, rng, lines=2, vertical=True)
+    ctx.restore()
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    # the frame's inner edge shades the slate's top and left
+    ctx.rectangle(x, y, w, 5)
+    ctx.rectangle(x, y + 5, 5, h - 5)
+    ctx.set_source_rgba(0, 0, 0, 0.3)
+    ctx.fill()
+    ring()
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(3)
+    ctx.stroke()
+    for nx in (left + frame / 2, right - frame / 2):
+        for ny in (top + frame / 2, bottom - frame / 2):
+            nail(ctx, nx, ny, 3.2)
+
+
+def chalk_stick(ctx, x, y, length=30, thickness=7, angle=-0.08):
+    """A stick of chalk lying on a ledge, (x, y) the middle of its underside."""
+    ctx.save()
+    ctx.translate(x, y - thickness / 2)
+    ctx.rotate(angle)
+    rounded_rect(ctx, -length / 2, -thickness / 2, length, thickness, thickness * 0.45)
+    ctx.set_source_rgb(0.97, 0.96, 0.9)
+    ctx.fill_preserve()
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(1.8)
+    ctx.stroke()
+    ctx.rectangle(-length / 2 + 3, thickness * 0.05, length - 6, thickness * 0.3)
+    ctx.set_source_rgba(*OUTLINE, 0.15)
+    ctx.fill()
+    ctx.restore()

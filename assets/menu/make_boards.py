@@ -1,16 +1,16 @@
 """The three text boards: Options, Records (high scores, name entry and the help screen) and
-Ask (every yes/no question). The game prints on their chalk surface; the chalk drawings and
-titles stay clear of every place where it prints."""
+Ask (every yes/no question, its lines on a dark slate). The game prints on their chalk surface;
+the chalk drawings and titles stay clear of every place where it prints."""
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # assets/, for standalone runs
 
 from lib.save import save_png
-from lib.shapes import canvas
+from lib.shapes import canvas, seeded
 from lib.style import PX_PER_UNIT, picture_size
 from menu import chalk
-from menu.board import board
+from menu.board import board, chalk_stick, slate
 
 
 class Place:
@@ -55,12 +55,25 @@ def records():
     return surface
 
 
+# The slate's writing surface (left, top, right, bottom): it holds every question line, from
+# the top one at y 2 to the bottom one at y -1, and the longest, "NOT ANSWER." printed from
+# x -2.2 with characters 0.65 apart, which ends at x 4.95; as wide on the left, so that it
+# sits in the board's middle with room for the chalk question egg left of the lines.
+ASK_SLATE = (-5.05, 2.55, 5.05, -1.66)
+
+
 def ask():
     place = Place(8, 6)
     surface, ctx = canvas(place.width, place.height)
     board(ctx, 4, 52, place.width - 10, place.height - 58, 20, "Hold on!", 52, "ask",
           title_size=44)
-    chalk.question_egg(ctx, *place(-4.9, 0.3), 46)
+    # the yellow and red lines need the dark slate; black and white answers the chalk below it
+    left, top = place(*ASK_SLATE[:2])
+    right, bottom = place(*ASK_SLATE[2:])
+    slate(ctx, left, top, right - left, bottom - top, seeded("ask slate"))
+    chalk_stick(ctx, *place(4.3, -1.72))
+    chalk.question_egg(ctx, *place(-4.4, 0.45), 38)
+    chalk.eggs(ctx, *place(-4.7, -3.35), 24)
     chalk.hen(ctx, *place(4.6, -3.3), 34)
     return surface
 

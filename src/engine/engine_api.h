@@ -22,10 +22,12 @@ struct TVec3 {
 // Window events reported by iWindowEvent.
 enum TWindowEventKind : int {
     weNone = 0,
-    weClose = 1,     // the close button or the window manager asks the window to close
-    weMinimize = 2,  // the window was minimised
-    weMaximize = 3,  // the maximize button or a double click on the title bar
-    weActivate = 4,  // the window became the active window
+    weClose = 1,       // the close button or the window manager asks the window to close
+    weMinimize = 2,    // the window was minimised
+    weMaximize = 3,    // the maximize button or a double click on the title bar
+    weActivate = 4,    // the window became the active window
+    weDeactivate = 5,  // another window became the active one
+    weRestore = 6,     // the minimised window was brought back
 };
 
 // X(return type, name, parameter list, argument list)

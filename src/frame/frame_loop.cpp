@@ -2,7 +2,9 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "frame/exit_screen_flow.h"
 #include "frame/game_flow.h"
+#include "frame/keyboard_dispatch.h"
 #include "frame/main_form.h"
 #include "frame/mouse_dispatch.h"
 #include "frame/music.h"
@@ -10,6 +12,7 @@
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/snake.h"
+#include "menus/exit_menu.h"
 #include "state/program_state.h"
 #include "state/wording.h"
 
@@ -35,9 +38,19 @@ void DrawHeadUpDisplay() {
     iPrintColorSet(1, 1, 1, 1);
 }
 
+bool ShowsQuestion(TGameState state) {
+    return state == gsConfirmQuit || state == gsConfirmClearRecords || state == gsConfirmLeaveGame ||
+           state == gsConfirmSubmit || state == gsConnecting || state == gsConnectFailed;
+}
+
 }  // namespace
 
 void TMainForm::ThreeImpactRun() {
+    if (GameState == gsExitScreen) {
+        RunExitScreen();
+        return;
+    }
+
     if (GameState == gsConfirmLeaveGame) Game->HoldClocks();
 
     if (GameState == gsPlaying) {
@@ -61,8 +74,11 @@ void TMainForm::ThreeImpactRun() {
     }
 
     // Input may change the state; the steps below read the new one.
+    KeyboardDispatch();
     HoverPass();
     ClickPass();
+
+    if (ShowsQuestion(GameState)) ExitMenu->Draw();
 
     if (GameState == gsLevelIntro) {
         iPrintColorSet(1, 1, 1, 1);

@@ -5,16 +5,18 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
+#include "frame/keyboard_dispatch.h"
 #include "frame/music.h"
+#include "frame/questions.h"
+#include "frame/restarts.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
+#include "menus/exit_menu.h"
 #include "menus/main_menu.h"
-#include "platform/game_path.h"
-#include "platform/platform.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
-#include "storage/record_file.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -23,21 +25,19 @@ namespace {
 constexpr double FramePeriod = 1.0 / 60;
 
 std::unique_ptr<TMainMenu> MainMenuObject;
+std::unique_ptr<TExitMenu> ExitMenuObject;
 std::unique_ptr<TConv> ConvObject;
 std::unique_ptr<TMouse> MouseObject;
 
 void CreateProgramObjects() {
     MainMenuObject = std::make_unique<TMainMenu>();
     MainMenu = MainMenuObject.get();
+    ExitMenuObject = std::make_unique<TExitMenu>();
+    ExitMenu = ExitMenuObject.get();
     ConvObject = std::make_unique<TConv>();
     Conv = ConvObject.get();
     MouseObject = std::make_unique<TMouse>();
     Mouse = MouseObject.get();
-}
-
-void OpenGameFile(const char* name) {
-    std::string path = ResolveGamePath(name);
-    if (FileExists(path)) Platform::OpenWithShell(path);
 }
 
 }  // namespace
@@ -53,7 +53,14 @@ void TMainForm::FormCreate() {
     if (BossRecord.Restored) {
         GameState = static_cast<TGameState>(BossRecord.SavedState);
         MenuScene = BossRecord.SavedMenuScene;
+        // A step of the game flow that only its timers carry on (a caption, the snake, the
+        // game-over picture) cannot come back without them: the main menu comes back instead.
+        if (!IsRestorable(GameState)) {
+            GameState = gsMainMenu;
+            MenuScene = true;
+        }
     }
+    ResetKeyboardDispatch();
 
     CreateProgramObjects();
 
@@ -61,7 +68,7 @@ void TMainForm::FormCreate() {
         // A restarted program that starts minimised starts its engine when it is first activated.
         iWindowShow(BossRecord.StartVisible ? 0 : 1);
         if (BossRecord.StartVisible) StartEngine();
-        if (BossRecord.OpenMoreGames) OpenGameFile("moregames.url");
+        if (BossRecord.OpenMoreGames) OpenLink("moregames.url");
     } else {
         GameState = gsMainMenu;
         iWindowShow(0);
@@ -71,12 +78,13 @@ void TMainForm::FormCreate() {
 }
 
 // A restarted program starts its engine on its first activation (unless it has already started
-// it), never again: a second start would build the scene anew and lose a game in progress.
+// it), never again: a second start would build the scene anew and lose a game in progress. Its
+// music is the scene's: a resumed game plays the game's song.
 void TMainForm::FormActivate() {
     if (!BossRecord.Restored || activated) return;
     activated = true;
     if (!engineStarted) StartEngine();
-    PlayMusic("1");
+    PlayMusic(MenuScene ? "1" : "2");
 }
 
 void TMainForm::StartEngine() {
@@ -105,7 +113,7 @@ void TMainForm::Interrupt(uint8_t kind) {
             break;
         case 3:
             Timer3.Enable();
-            OpenGameFile("play.url");
+            OpenLink("play.url");
             break;
         case 4:
             Timer4.Enable();
@@ -145,7 +153,18 @@ void TMainForm::Timer7Timer() {
 void TMainForm::HandleWindowEvent(int kind) {
     switch (kind) {
         case weActivate:
+            inactive = false;
             FormActivate();
+            break;
+        case weDeactivate:
+            inactive = true;
+            break;
+        case weRestore:
+            minimised = false;
+            break;
+        case weClose:
+            // During a game the close button does nothing; on the menus it asks whether to quit.
+            if (MenuScene && GameState != gsExitScreen) OpenQuitQuestion();
             break;
         case weMaximize: {
             // Only a windowed game restarts in full screen (a full-screen window can report
@@ -158,12 +177,17 @@ void TMainForm::HandleWindowEvent(int kind) {
             break;
         }
         case weMinimize:
+            minimised = true;
             if (GameState == gsPlaying) GameState = gsPaused;
             if (Settings.SoundOn) iSoundStop(ConvSound, 0);
             break;
         default:
             break;
     }
+}
+
+bool TMainForm::RestartOrEndPending() const {
+    return Timer1.Enabled || Timer2.Enabled || Timer3.Enabled || Timer4.Enabled;
 }
 
 void TMainForm::TickTimers() {
@@ -181,12 +205,18 @@ bool TMainForm::Tick() {
     for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) HandleWindowEvent(kind);
     TickTimers();
     if (closed) return false;
+    // The engine steps only while its window is active and not minimised; time lost meanwhile
+    // is not caught up.
+    if (minimised || inactive) return true;
+    const bool wasRunning = ThreeImpact.Running();
     std::string failure;
     ThreeImpact.Step(&failure);
     if (!failure.empty()) {
         // The game cannot go on: say why and end, rather than leave a window that shows nothing.
         ShowMessage(failure);
         Close(false);
+    } else if (wasRunning && !ThreeImpact.Running() && !RestartOrEndPending()) {
+        Close(false);  // the loop ended by itself (an exit screen with nothing to show)
     }
     return !closed;
 }

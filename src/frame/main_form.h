@@ -49,8 +49,12 @@ public:
 private:
     void TickTimers();
     void Close(bool restart);
+    // An Interrupt has asked one of its timers to close the window.
+    bool RestartOrEndPending() const;
 
     bool closed = false;
+    bool minimised = false;
+    bool inactive = false;
     bool restartRequested = false;
     bool engineStarted = false;
     bool activated = false;

@@ -4,8 +4,10 @@
 #include "engine/engine.h"
 #include "frame/game_flow.h"
 #include "frame/menu_actions.h"
+#include "frame/questions.h"
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
+#include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "state/program_state.h"
 
@@ -33,6 +35,17 @@ void HoverMainMenu(double x, double y) {
     MainMenu->Show();
 }
 
+bool IsQuestion(TGameState state) {
+    return state == gsConfirmQuit || state == gsConfirmClearRecords || state == gsConfirmLeaveGame ||
+           state == gsConfirmSubmit || state == gsConnectFailed;
+}
+
+// The board's answers follow the pointer without the hover sound.
+void HoverQuestion(double x, double y) {
+    const uint8_t item = TExitMenu::ItemAt(x, y);
+    if (item != 0) ExitMenu->Item = item;
+}
+
 }  // namespace
 
 void ResetHoverPosition() {
@@ -45,6 +58,7 @@ void HoverPass() {
     if (!PlaceCursor(x, y)) return;
     if (x == PreviousHoverX && y == PreviousHoverY) return;
     if (GameState == gsMainMenu) HoverMainMenu(x, y);
+    if (IsQuestion(GameState)) HoverQuestion(x, y);
     PreviousHoverX = x;
     PreviousHoverY = y;
 }
@@ -65,6 +79,10 @@ void ClickPass() {
             ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
             break;
         default:
+            if (IsQuestion(GameState)) {
+                const uint8_t answer = TExitMenu::ItemAt(x, y);
+                if (answer != 0) AnswerQuestion(answer, TAnswerBy::Click);
+            }
             break;
     }
 }

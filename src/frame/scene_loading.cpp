@@ -4,9 +4,12 @@
 
 #include "engine/engine.h"
 #include "frame/main_form.h"
+#include "frame/restarts.h"
+#include "frame/saved_game_flow.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/snake.h"
+#include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "state/picture_sprite.h"
 #include "state/program_state.h"
@@ -28,6 +31,27 @@ void RefreshLoadingPicture() { iSpriteRender(LoadingSprite, -1); }
 
 bool ShowsPlayField(TGameState state) {
     return state == gsPlaying || state == gsPaused || state == gsLevelIntro || state == gsLevelStart;
+}
+
+// A game interrupted by a restart comes back paused, with its play field, panel and track; a
+// saved game that cannot be read brings the main menu instead.
+void ResumeSavedGame() {
+    if (!LoadSavedGame()) {
+        GameState = gsMainMenu;
+        MenuScene = true;
+        return;
+    }
+    if (GameState == gsPlaying || GameState == gsPaused) {
+        GameState = gsPaused;
+        GamePaused = true;
+    }
+    Game->ShowPlayField();
+    iSpriteShow(GroundSprite);
+    iSpriteShow(PanelSprite);
+    iSpriteShow(LogoSprite);
+    Game->ShowLifeIcons();
+    Game->BuildWalls();
+    Game->ShowTrack();
 }
 
 }  // namespace
@@ -65,7 +89,10 @@ void TMainForm::ThreeImpactInit() {
     Conv->Load();
     RefreshLoadingPicture();
 
+    if (IsResumable(GameState)) ResumeSavedGame();
+
     MainMenu->Load();
+    ExitMenu->Load();
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
     CursorSprite = CreatePictureSprite(
@@ -74,6 +101,7 @@ void TMainForm::ThreeImpactInit() {
     iSpriteHide(LoadingSprite);
     if (GameState == gsOptions) EditedSettings = Settings;
     if (GameState == gsMainMenu) MainMenu->Show();
+    if (GameState == gsConfirmQuit || GameState == gsConfirmLeaveGame) ExitMenu->Show();
     if (MenuScene) iSpriteShow(BackgroundSprite);
     iSpriteLocationSet(CursorSprite, V2(0.5, 0.5));
     iSpriteShow(CursorSprite);

@@ -128,6 +128,10 @@ void TGame::StartLevel() {
     Missile->Reload();
     BuildWalls();
 
+    ShowTrack();
+}
+
+void TGame::ShowTrack() {
     iSpriteTextureSwap(PipeSprite,
                        iTextureCreate(TrackKind == 1 ? "data\\pipe_vert.png" : "data\\pipe_hor.png"));
     iSpriteScaleSet(PipeSprite, V2(12, 11));
@@ -169,6 +173,14 @@ void TGame::HoldClocks() {
     const long double now = iSystemTimer();
     LastHenTime = now;
     Missile->LastTick = now;
+}
+
+void TGame::ResumeHenInterval() { LastHenTime -= HenTimerElapsed; }
+
+void TGame::RestartBonusInterval() { LastBonusTime = iSystemTimer(); }
+
+void TGame::HideEggs() {
+    for (auto& egg : Eggs) iSpriteHide(egg->Sprite);
 }
 
 std::vector<TGameEvent> TGame::TakeEvents() {

@@ -53,6 +53,8 @@ public:
     void StartLevel();
     void ClearLevel(bool levelCompleted);
     void Update();  // game_update.cpp
+    // ColorsOnTrack from the eggs on the track; {1} when there are none.
+    void TakeColorsOnTrack() const;
 
     // The play field's pictures: the belt and the mouse, the rooster, the gun and the snake
     // (show); those and the flying egg, the life icons and the pipe (hide).
@@ -60,6 +62,14 @@ public:
     void HidePlayField();
     // While play is held nothing timed from the hen and missile clocks advances or catches up.
     void HoldClocks();
+    // Back in play after a hold: the part of the hen interval that had run before still counts.
+    void ResumeHenInterval();
+    // The next bonus egg is a whole interval away.
+    void RestartBonusInterval();
+    // Every egg's sprite hidden; each comes back with its next step.
+    void HideEggs();
+    // The pipe picture of the track kind, shown.
+    void ShowTrack();
 
     // What happened since the frame loop last asked, in order; the list is then empty.
     std::vector<TGameEvent> TakeEvents();

@@ -31,16 +31,20 @@ bool TGame::LevelInterrupted() const {
     return Reported(TGameEvent::LifeLost) || Reported(TGameEvent::GameOver);
 }
 
-void TGame::Update() {
-    // How far the hen interval has run, kept for when play is held and resumed.
-    HenTimerElapsed = iSystemTimer() - LastHenTime;
-
-    // 1. The colours on the track, for the next loaded egg.
+void TGame::TakeColorsOnTrack() const {
     ColorsOnTrack.reset();
     for (const auto& egg : Eggs) {
         if (egg->GridX > 0) ColorsOnTrack.set(egg->Color());
     }
     if (ColorsOnTrack.none()) ColorsOnTrack.set(1);
+}
+
+void TGame::Update() {
+    // How far the hen interval has run, kept for when play is held and resumed.
+    HenTimerElapsed = iSystemTimer() - LastHenTime;
+
+    // 1. The colours on the track, for the next loaded egg.
+    TakeColorsOnTrack();
 
     // 2. Hens walk; one may drop its egg into the entrance.
     for (int slot = 1; slot <= 10; slot++) {
@@ -76,6 +80,9 @@ void TGame::Update() {
                     break;
                 }
             }
+            // The walk above does not look at the last egg of the chain: one still carried by
+            // a hen (or waiting for one) is not part of the group.
+            if (Eggs[static_cast<size_t>(j)]->GridX < 0) j -= 1;
             for (int k = j; k >= i; k--) {
                 Eggs[static_cast<size_t>(k)]->Update(k);
                 if (LevelInterrupted()) return;

@@ -6,3 +6,14 @@ inline constexpr const char* PauseText = "PAUSE";
 inline constexpr const char* LevelWord = "LEVEL";
 inline constexpr const char* TwoLivesLeftText = "2 LIVES LEFT";
 inline constexpr const char* OneLifeLeftText = "LAST LIFE!";
+
+// The questions of the confirmation board, line by line, and its two answers.
+inline constexpr const char* QuitQuestion[] = {"REALLY QUIT?"};
+inline constexpr const char* ClearRecordsQuestion[] = {"CLEAR THE", "SCORES?"};
+inline constexpr const char* LeaveGameQuestion[] = {"LEAVE GAME?"};
+inline constexpr const char* SubmitQuestion[] = {"SEND YOUR", "SCORE TO", "THE ONLINE", "TABLE?"};
+inline constexpr const char* ConnectingMessage[] = {"SENDING...", "PLEASE WAIT"};
+inline constexpr const char* ConnectFailedQuestion[] = {"THE SCORE", "SERVER DID", "NOT ANSWER.",
+                                                        "TRY AGAIN?"};
+inline constexpr const char* YesWord = "YES";
+inline constexpr const char* NoWord = "NO";

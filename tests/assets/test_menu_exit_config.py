@@ -169,6 +169,10 @@ class ExitScreenData(unittest.TestCase):
         self.assertGreaterEqual(y - 5 - caps / 2, top)
         self.assertLessEqual(y - 5 + caps / 2, top + height)
 
+    def test_the_exit_screen_tests_copy_is_the_built_file(self):
+        copy = Path(__file__).resolve().parents[1] / "exitscreen" / "project_config.ini"
+        self.assertEqual((self.game / "wdata/config.ini").read_bytes(), copy.read_bytes())
+
     def test_link_files_are_internet_shortcuts(self):
         for name, url in (("moregames.url", "https://coopward.example.org/more-games"),
                           ("play.url", "https://coopward.example.org/play")):

@@ -14,15 +14,6 @@ namespace {
 
 class FrameLoop : public ProgramFixture {
 protected:
-    // From the main menu into play: a click on Start, the level caption, the level.
-    void StartPlaying() {
-        Start();
-        PointAt(6, 8);
-        fake->ClickMouse();
-        RunFrame();
-        RunFor(1.05);
-        ASSERT_EQ(GameState, gsPlaying);
-    }
     const FakeSong& CurrentSong() const { return fake->songs.at(static_cast<size_t>(Song - 1)); }
 };
 

@@ -11,14 +11,6 @@ namespace {
 
 class GameEvents : public ProgramFixture {
 protected:
-    void StartPlaying() {
-        Start();
-        PointAt(6, 8);
-        fake->ClickMouse();
-        RunFrame();
-        RunFor(1.05);
-        ASSERT_EQ(GameState, gsPlaying);
-    }
     // The chain is one egg on track 2 one step before the snake.
     void EggAtTheSnake() {
         Game->TrackKind = 2;

@@ -1,19 +1,14 @@
 // The main window: restarts, activation, damaged files, and the window manager's commands.
-#include <fstream>
-#include <iterator>
-
 #include "engine/engine.h"
+#include "engine/key_codes.h"
+#include "gameplay/conveyor.h"
+#include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "gameplay/missile.h"
 #include "program_fixture.h"
 
 namespace {
-class MainForm : public ProgramFixture {
-protected:
-    TBytes ReadDataFile(const char* name) {
-        std::ifstream file(folder / "data" / name, std::ios::binary);
-        return TBytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-};
+class MainForm : public ProgramFixture {};
 }  // namespace
 
 TEST_F(MainForm, ARestartRecordResumesItsStateAndIsDeleted) {
@@ -161,4 +156,143 @@ TEST_F(MainForm, AnEngineErrorEndsTheProgramWithItsMessage) {
     EXPECT_TRUE(form->Closed());
     ASSERT_EQ(fake->messageBoxes.size(), 1u);
     EXPECT_EQ(fake->messageBoxes[0], "Problem with running game dll run procedure: broken");
+}
+
+// While the window is minimised or another window is active the engine does not step: nothing
+// moves, no life is lost, and the time is not caught up afterwards.
+TEST_F(MainForm, AMinimisedOrInactiveWindowHoldsTheGame) {
+    StartPlaying();
+    Game->TrackKind = 2;
+    Game->BuildWalls();
+    TEgg& egg = *Game->Eggs.front();
+    egg.GridX = 150;
+    egg.GridY = 112;
+    egg.Direction = dirRight;
+    const int convFrame = Conv->Frame;
+
+    fake->windowEvents.push_back(weMinimize);
+    RunFor(10);
+    EXPECT_EQ(GameState, gsPaused);
+    EXPECT_EQ(egg.GridX, 150);
+    EXPECT_EQ(Conv->Frame, convFrame);
+    fake->windowEvents.push_back(weRestore);
+    fake->windowEvents.push_back(weActivate);
+    RunFor(1);
+    EXPECT_EQ(GameState, gsPaused);
+    EXPECT_EQ(Game->Lives, 3);
+    EXPECT_EQ(egg.GridX, 150);
+
+    GameState = gsPlaying;
+    GamePaused = false;
+    fake->windowEvents.push_back(weDeactivate);
+    RunFor(10);
+    EXPECT_EQ(egg.GridX, 150);
+    EXPECT_EQ(Game->Lives, 3);
+    fake->windowEvents.push_back(weActivate);
+    RunFrame(0.2);
+    EXPECT_EQ(egg.GridX, 151);  // one step, none caught up
+}
+
+// A level caption minimised away runs its timer, but the level waits for the window.
+TEST_F(MainForm, ALevelThatStartsWhileMinimisedWaitsForTheWindow) {
+    Start();
+    PointAt(6, 8);
+    fake->ClickMouse();
+    RunFrame();
+    ASSERT_EQ(GameState, gsLevelIntro);
+    fake->windowEvents.push_back(weMinimize);
+    RunFor(30);
+    EXPECT_EQ(GameState, gsLevelStart);
+    EXPECT_EQ(Game->Level, 0);
+    fake->windowEvents.push_back(weRestore);
+    RunFrame();
+    EXPECT_EQ(GameState, gsPlaying);
+    EXPECT_EQ(Game->Lives, 3);
+}
+
+TEST_F(MainForm, ARestartRecordOfATimedStepComesBackToTheMainMenu) {
+    for (TGameState state :
+         {gsLevelIntro, gsLifeLost, gsGameOverSnake, gsGameOver, gsConnecting, gsExitScreen}) {
+        WriteDataFile("boss.dat", {1, state, 0, 0, 0, 0});
+        StartAgain();
+        EXPECT_EQ(GameState, gsMainMenu) << int(state);
+        EXPECT_TRUE(MenuScene) << int(state);
+        EXPECT_EQ(fake->ShownSpritesWith("data\\PMMStart.png").size(), 1u) << int(state);
+    }
+}
+
+// The boss key in play: the new run starts minimised and, restored, shows the same game paused.
+TEST_F(MainForm, TheBossKeyHidesAGameThatComesBackPaused) {
+    StartPlaying();
+    Game->TrackKind = 2;
+    Game->BuildWalls();
+    Game->Eggs.front()->GridX = 60;
+    Game->Eggs.front()->GridY = 12;
+    Game->Eggs.front()->Direction = dirRight;
+    Game->Score = 120;
+    Game->Lives = 2;
+    RunFor(0.5);
+    std::vector<std::pair<uint8_t, int32_t>> chain;
+    for (const auto& egg : Game->Eggs) chain.push_back({egg->Color(), egg->GridX});
+    const int level = Game->Level;
+    Tap(KeyF12);
+    RunFor(0.2);
+    ASSERT_TRUE(form->RestartRequested());
+
+    StartAgain();
+    EXPECT_EQ(fake->windowShown, 1);  // minimised
+    EXPECT_EQ(fake->engineOpens, 0);
+    fake->windowEvents.push_back(weRestore);
+    fake->windowEvents.push_back(weActivate);
+    RunFrame();
+    ASSERT_EQ(fake->engineOpens, 1);
+    RunFrame();
+    EXPECT_EQ(GameState, gsPaused);
+    EXPECT_TRUE(GamePaused);
+    EXPECT_EQ(Game->Level, level);
+    EXPECT_EQ(Game->Score, 120);
+    EXPECT_EQ(Game->Lives, 2);
+    ASSERT_EQ(Game->Eggs.size(), chain.size());
+    for (size_t i = 0; i < chain.size(); i++) {
+        EXPECT_EQ(Game->Eggs[i]->Color(), chain[i].first) << i;
+        EXPECT_EQ(Game->Eggs[i]->GridX, chain[i].second) << i;
+    }
+    EXPECT_TRUE(fake->Sprite(Game->Eggs.front()->Sprite).shown);
+    EXPECT_TRUE(fake->Sprite(GroundSprite).shown);
+    EXPECT_TRUE(fake->Sprite(PanelSprite).shown);
+    EXPECT_TRUE(fake->Sprite(Game->PipeSprite).shown);
+    EXPECT_TRUE(fake->Sprite(Game->LifeSprites[1]).shown);
+    EXPECT_FALSE(fake->Sprite(Game->LifeSprites[2]).shown);
+    EXPECT_FALSE(fake->Sprite(BackgroundSprite).shown);
+    EXPECT_TRUE(fake->Printed("PAUSE"));
+    EXPECT_EQ(fake->songs.back().file, "sound\\2.xm");
+    EXPECT_TRUE(Game->Missile->Loaded);
+
+    // The pause key plays on.
+    Tap(KeySpace);
+    EXPECT_EQ(GameState, gsPlaying);
+    RunFor(0.5);
+    EXPECT_GT(Game->Eggs.front()->GridX, 60);
+}
+
+TEST_F(MainForm, ASavedGameThatCannotBeReadIsKeptAsideAndTheMenuComesBack) {
+    WriteDataFile("game.dat", TBytes(48, 0));  // lives 0: no game has that
+    WriteDataFile("eggs.dat", {});
+    WriteDataFile("chick.dat", {});
+    WriteDataFile("mis.dat", TBytes(80, 0));
+    WriteDataFile("boss.dat", {1, gsPaused, 0, 0, 0, 0});
+    Start();
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_TRUE(MenuScene);
+    EXPECT_EQ(fake->messageBoxes.size(), 1u);
+    for (const char* file : {"game.dat.bad", "eggs.dat.bad", "chick.dat.bad", "mis.dat.bad"})
+        EXPECT_TRUE(DataFileExists(file)) << file;
+    EXPECT_TRUE(fake->Sprite(BackgroundSprite).shown);
+    EXPECT_EQ(fake->TextureOf(CursorSprite), "data\\cursor.png");
+
+    // Missing files are no better.
+    WriteDataFile("boss.dat", {1, gsPlaying, 0, 0, 0, 0});
+    StartAgain();
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_EQ(fake->messageBoxes.size(), 1u);
 }

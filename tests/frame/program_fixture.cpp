@@ -3,18 +3,27 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include "engine/engine.h"
 #include "frame/mouse_dispatch.h"
+#include "gameplay/chick.h"
+#include "gameplay/game.h"
 #include "platform/game_path.h"
 
 void ProgramFixture::SetUp() {
-    fake = &InstallFakeEngine();
     folder =
         std::filesystem::temp_directory_path() /
         ("coopward-program-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "data");
+    NewProgram();
+}
+
+void ProgramFixture::NewProgram() {
+    Chicks.clear();  // their sprites belong to the engine being replaced
+    ColorsOnTrack.reset();
+    fake = &InstallFakeEngine();
     SetGameDirectory(folder.string());
     GameState = gsNone;
     MenuScene = false;
@@ -22,6 +31,7 @@ void ProgramFixture::SetUp() {
     Song = 0;
     SongOrder = 0;
     BossRecord = TBossRecord();
+    NewRecordRank = 0;
     for (TTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) timer->Disable();
     ResetHoverPosition();
     form = std::make_unique<TMainForm>();
@@ -29,6 +39,12 @@ void ProgramFixture::SetUp() {
     form->ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
     form->ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
     form->ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
+}
+
+void ProgramFixture::StartAgain() {
+    form.reset();
+    NewProgram();
+    Start();
 }
 
 void ProgramFixture::TearDown() {
@@ -41,6 +57,21 @@ void ProgramFixture::Start() {
     iWindowCreate("Coopward", 800, 600);
     form->FormCreate();
     RunFrame(0);
+}
+
+void ProgramFixture::StartPlaying() {
+    Start();
+    PointAt(6, 8);
+    fake->ClickMouse();
+    RunFrame();
+    RunFor(1.05);
+    ASSERT_EQ(GameState, gsPlaying);
+}
+
+void ProgramFixture::Tap(int code) {
+    fake->PressKey(code);
+    RunFrame();
+    fake->ReleaseKey(code);
 }
 
 void ProgramFixture::RunFrame(double seconds) {
@@ -63,6 +94,11 @@ void ProgramFixture::PointAt(double x, double y) {
 void ProgramFixture::WriteDataFile(const char* name, const TBytes& bytes) {
     std::ofstream file(folder / "data" / name, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TBytes ProgramFixture::ReadDataFile(const char* name) const {
+    std::ifstream file(folder / "data" / name, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 bool ProgramFixture::DataFileExists(const char* name) const {

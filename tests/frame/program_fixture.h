@@ -18,6 +18,13 @@ protected:
 
     // FormCreate as the program makes it, and the first engine frame (the scene loads).
     void Start();
+    // Start, a click on Start, and the level caption's second: level 1 in play.
+    void StartPlaying();
+    // A new run of the program in the same game folder, as a restart makes it: a fresh engine
+    // and main window, FormCreate, and the first frame.
+    void StartAgain();
+    // A key pressed for one frame and let go.
+    void Tap(int code);
     // One engine frame, seconds after the previous one; timers tick before it as in the loop.
     void RunFrame(double seconds = 1.0 / 60);
     // Runs frames for seconds of game time.
@@ -26,9 +33,14 @@ protected:
     // engine's fractions for full screen.
     void PointAt(double x, double y);
     void WriteDataFile(const char* name, const TBytes& bytes);
+    TBytes ReadDataFile(const char* name) const;
     bool DataFileExists(const char* name) const;
 
     FakeEngine* fake = nullptr;
     std::filesystem::path folder;
     std::unique_ptr<TMainForm> form;
+
+private:
+    // The program-wide state as a fresh process has it, and a new main window.
+    void NewProgram();
 };

@@ -326,3 +326,22 @@ TEST_F(GameUpdate, ChicksAtTheTopAreRemoved) {
     EXPECT_NEAR(static_cast<double>(Chicks[0]->Y), 13.1, 1e-9);
     EXPECT_FALSE(fake->Sprite(leaving).exists);
 }
+
+// With every egg on the track rolling back, the walk over the backward group reaches the end of
+// the chain: an egg still carried by a hen there is not part of it, never stepped or shown.
+TEST_F(GameUpdate, AnEggStillCarriedIsNeverPartOfTheBackwardGroup) {
+    RowOfEggs({1, 2});
+    for (int i = 0; i < 2; i++) {
+        Egg(i).Reversing = true;
+        Egg(i).Speed = 4;
+        Egg(i).TurnRound();
+    }
+    TEgg& carried = AddWaitingEgg(3);
+    carried.GridX = EggCarried;
+    for (int frame = 0; frame < 10; frame++) Frame(0.05);
+    EXPECT_EQ(carried.GridX, EggCarried);
+    EXPECT_EQ(carried.GridY, EggWaiting);
+    EXPECT_FALSE(fake->Sprite(carried.Sprite).shown);
+    EXPECT_FLOAT_EQ(fake->Sprite(carried.Sprite).location.x, 0);
+    EXPECT_LT(Egg(0).GridX, 100);  // the group itself rolls back
+}

@@ -41,6 +41,13 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             engine.input.ReleaseAll();
+            engine.windowEvents.push_back(weDeactivate);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            engine.windowEvents.push_back(weRestore);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine.window.KeepFieldSize();
             break;
         default:
             break;

@@ -3,8 +3,7 @@
 
 #include <SDL_scancode.h>
 
-inline constexpr int KeyCodeCount = 256;
-inline constexpr int KeyEscape = 1;
+#include "engine/key_codes.h"
 
 // The PC scan code of an SDL key, 0 for keys the PC keyboard has no code for.
 int PcScanCode(SDL_Scancode key);

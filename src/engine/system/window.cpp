@@ -45,7 +45,7 @@ bool TWindow::Create(std::string_view caption, int width, int height) {
         ReportOnce(std::string("the window cannot be made: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window, FieldWidth / 4, FieldHeight / 4);
+    SDL_SetWindowMinimumSize(window, FieldWidth, FieldHeight);
     return true;
 }
 
@@ -116,4 +116,13 @@ void TWindow::FieldOnScreen(int rect[4]) const {
     rect[1] = y + static_cast<int>(field.top);
     rect[2] = static_cast<int>(field.Width() + 0.5f);
     rect[3] = static_cast<int>(field.Height() + 0.5f);
+}
+
+void TWindow::KeepFieldSize() {
+    if (!window) return;
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != FieldWidth || height != FieldHeight) SDL_SetWindowSize(window, FieldWidth, FieldHeight);
 }

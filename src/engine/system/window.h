@@ -1,7 +1,7 @@
 // The one main window, its renderer, and where the field lies in it. Windowed, the client area
-// is the field; full screen covers the display (SDL's desktop full screen) with the field
-// letterboxed at the display's resolution. The window is resizable so that it has a maximize
-// button; resized, the field stays letterboxed in it.
+// is the field and keeps its size; full screen covers the display (SDL's desktop full screen)
+// with the field letterboxed at the display's resolution. The window manager is told the window
+// is resizable only so that it gives it a maximize button (the game's way to full screen).
 #pragma once
 
 #include <SDL.h>
@@ -32,6 +32,10 @@ public:
 
     // left, top, width, height of the field in screen pixels.
     void FieldOnScreen(int rect[4]) const;
+
+    // After the window manager resized a window that is neither full screen nor maximised:
+    // back to the field's size, a single fixed border.
+    void KeepFieldSize();
 
 private:
     bool MakeRenderer();

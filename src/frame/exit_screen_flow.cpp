@@ -1,0 +1,31 @@
+// The frame's side of the exit screen.
+#include "frame/exit_screen_flow.h"
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "exitscreen/share_screen.h"
+#include "frame/main_form.h"
+#include "menus/exit_menu.h"
+#include "state/program_state.h"
+
+namespace {
+std::unique_ptr<TShareScreen> ShareScreenObject;
+}
+
+void EnterExitScreen() {
+    iPrintsHide();
+    ExitMenu->Hide();
+    ShareScreen = nullptr;
+    ShareScreenObject = std::make_unique<TShareScreen>();
+    ShareScreen = ShareScreenObject.get();
+    ShareScreen->LoadConfig();
+    GameState = gsExitScreen;
+}
+
+void RunExitScreen() {
+    if (!ShareScreen) return;
+    ShareScreen->Update();
+    ShareScreen->Draw();
+    if (ShareScreen->TakeExitChosen()) MainForm->Interrupt(3);
+}

@@ -1,0 +1,9 @@
+// The keyboard, once a frame before the mouse: the boss key and Alt+Enter in every state, then
+// the keys of the state, tested in a fixed order, several of them able to act in one frame.
+#pragma once
+
+void KeyboardDispatch();
+
+// Forgets the keys seen held: a new run of the program must see each combination let go before
+// it acts on it.
+void ResetKeyboardDispatch();

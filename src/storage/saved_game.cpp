@@ -1,0 +1,292 @@
+// The four saved-game records side by side with their offsets, and the files' writing, reading
+// and setting aside. Extended and double values sit on 8-byte boundaries, so the records hold
+// padding, written as zeros and never read.
+#include "storage/saved_game.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/game_path.h"
+#include "storage/record_file.h"
+
+namespace {
+
+const char* const GameName = "data\\game.dat";
+const char* const EggsName = "data\\eggs.dat";
+const char* const HensName = "data\\chick.dat";
+const char* const MissileName = "data\\mis.dat";
+
+std::string Shown(const char* name) {
+    std::string text(name);
+    for (char& c : text) {
+        if (c == '\\') c = '/';
+    }
+    return text;
+}
+
+enum class TFileRead { Good, Missing, Unreadable };
+
+// The size of the file at path, asked before anything is read, so a hostile size is refused
+// without allocating for it.
+TFileRead FileSize(const std::string& path, uintmax_t& size) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return TFileRead::Missing;
+    size = std::filesystem::file_size(path, error);
+    return error ? TFileRead::Unreadable : TFileRead::Good;
+}
+
+bool ReadFileStart(const std::string& path, size_t count, TBytes& bytes) {
+    bytes.assign(count, 0);
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    return static_cast<size_t>(file.gcount()) == count;
+}
+
+std::string Trouble(const char* name, const std::string& what) { return Shown(name) + " " + what; }
+
+bool Present(const char* name, const std::string& path, uintmax_t& size, std::string& problem) {
+    switch (FileSize(path, size)) {
+        case TFileRead::Missing:
+            problem = Trouble(name, "is missing");
+            return false;
+        case TFileRead::Unreadable:
+            problem = Trouble(name, "could not be read");
+            return false;
+        case TFileRead::Good:
+            break;
+    }
+    return true;
+}
+
+// The one record of a file that holds exactly one (anything after it is ignored).
+bool ReadOneRecord(const char* name, size_t recordSize, TBytes& bytes, std::string& problem) {
+    const std::string path = ResolveGamePath(name);
+    uintmax_t size = 0;
+    if (!Present(name, path, size, problem)) return false;
+    if (size < recordSize) {
+        problem = Trouble(name, "is damaged: " + std::to_string(size) +
+                                    " bytes, shorter than its record of " + std::to_string(recordSize));
+        return false;
+    }
+    if (!ReadFileStart(path, recordSize, bytes)) {
+        problem = Trouble(name, "could not be read");
+        return false;
+    }
+    return true;
+}
+
+// A file of records until its end: a whole number of them, and at most maxRecords.
+bool ReadRecords(const char* name, size_t recordSize, size_t maxRecords, TBytes& bytes,
+                 std::string& problem) {
+    const std::string path = ResolveGamePath(name);
+    uintmax_t size = 0;
+    if (!Present(name, path, size, problem)) return false;
+    if (size % recordSize != 0) {
+        problem =
+            Trouble(name, "is damaged: " + std::to_string(size) +
+                              " bytes are not a whole number of records of " + std::to_string(recordSize));
+        return false;
+    }
+    if (size / recordSize > maxRecords) {
+        problem = Trouble(name, "is damaged: it holds more than " + std::to_string(maxRecords) + " records");
+        return false;
+    }
+    if (!ReadFileStart(path, static_cast<size_t>(size), bytes)) {
+        problem = Trouble(name, "could not be read");
+        return false;
+    }
+    return true;
+}
+
+bool WriteOne(const char* name, const TByteWriter& writer, std::string& error) {
+    if (WriteFileAtomically(ResolveGamePath(name), writer.Bytes(), error)) return true;
+    error = Shown(name) + ": " + error;
+    return false;
+}
+
+}  // namespace
+
+// Offsets 0 Level, 4 Score, 8 Lives, 9 TrackKind, 16 OriginX, 32 OriginY, 44 NewRecordRank.
+void EncodeGameRecord(TByteWriter& writer, const TGameRecord& record) {
+    writer.I32(record.Level);
+    writer.I32(record.Score);
+    writer.U8(record.Lives);
+    writer.U8(record.TrackKind);
+    writer.Zeros(6);
+    writer.Ext80(record.OriginX);
+    writer.Zeros(6);
+    writer.Ext80(record.OriginY);
+    writer.Zeros(2);
+    writer.I32(record.NewRecordRank);
+}
+
+TGameRecord DecodeGameRecord(TByteReader& reader) {
+    TGameRecord record;
+    record.Level = reader.I32();
+    record.Score = reader.I32();
+    record.Lives = reader.U8();
+    record.TrackKind = reader.U8();
+    reader.Skip(6);
+    record.OriginX = reader.Ext80();
+    reader.Skip(6);
+    record.OriginY = reader.Ext80();
+    reader.Skip(2);
+    record.NewRecordRank = reader.I32();
+    return record;
+}
+
+// Offsets 0 Color, 1 Frame, 8 ScreenX, 16 ScreenY, 24 GridX, 28 GridY, 32 Direction, 33 Speed,
+// 36 State, 40 Hatching, 41 Hatched, 42 Reversing, 43 HasBonus, 44 BonusKind.
+void EncodeEggRecord(TByteWriter& writer, const TEggRecord& record) {
+    writer.U8(record.Color);
+    writer.U8(record.Frame);
+    writer.Zeros(6);
+    writer.F64(record.ScreenX);
+    writer.F64(record.ScreenY);
+    writer.I32(record.GridX);
+    writer.I32(record.GridY);
+    writer.U8(record.Direction);
+    writer.U8(record.Speed);
+    writer.Zeros(2);
+    writer.I32(record.State);
+    writer.Bool(record.Hatching);
+    writer.Bool(record.Hatched);
+    writer.Bool(record.Reversing);
+    writer.Bool(record.HasBonus);
+    writer.U8(record.BonusKind);
+    writer.Zeros(3);
+}
+
+TEggRecord DecodeEggRecord(TByteReader& reader) {
+    TEggRecord record;
+    record.Color = reader.U8();
+    record.Frame = reader.U8();
+    reader.Skip(6);
+    record.ScreenX = reader.F64();
+    record.ScreenY = reader.F64();
+    record.GridX = reader.I32();
+    record.GridY = reader.I32();
+    record.Direction = reader.U8();
+    record.Speed = reader.U8();
+    reader.Skip(2);
+    record.State = reader.I32();
+    record.Hatching = reader.Bool();
+    record.Hatched = reader.Bool();
+    record.Reversing = reader.Bool();
+    record.HasBonus = reader.Bool();
+    record.BonusKind = reader.U8();
+    reader.Skip(3);
+    return record;
+}
+
+// Offsets 0 Laying, 8 X, 16 Y, 24 LastFrameTime, 36 EggIndex.
+void EncodeHenRecord(TByteWriter& writer, const THenRecord& record) {
+    writer.Bool(record.Laying);
+    writer.Zeros(7);
+    writer.F64(record.X);
+    writer.F64(record.Y);
+    writer.Ext80(record.LastFrameTime);
+    writer.Zeros(2);
+    writer.I32(record.EggIndex);
+}
+
+THenRecord DecodeHenRecord(TByteReader& reader) {
+    THenRecord record;
+    record.Laying = reader.Bool();
+    reader.Skip(7);
+    record.X = reader.F64();
+    record.Y = reader.F64();
+    record.LastFrameTime = reader.Ext80();
+    reader.Skip(2);
+    record.EggIndex = reader.I32();
+    return record;
+}
+
+// Offsets 0 Color, 8 X, 16 Y, 24 Loaded, 25 Spent, 32 TickInterval, 48 LastTick, 64 Direction.
+void EncodeMissileRecord(TByteWriter& writer, const TMissileRecord& record) {
+    writer.U8(record.Color);
+    writer.Zeros(7);
+    writer.F64(record.X);
+    writer.F64(record.Y);
+    writer.Bool(record.Loaded);
+    writer.Bool(record.Spent);
+    writer.Zeros(6);
+    writer.Ext80(record.TickInterval);
+    writer.Zeros(6);
+    writer.Ext80(record.LastTick);
+    writer.Zeros(6);
+    writer.Ext80(record.Direction);
+    writer.Zeros(6);
+}
+
+TMissileRecord DecodeMissileRecord(TByteReader& reader) {
+    TMissileRecord record;
+    record.Color = reader.U8();
+    reader.Skip(7);
+    record.X = reader.F64();
+    record.Y = reader.F64();
+    record.Loaded = reader.Bool();
+    record.Spent = reader.Bool();
+    reader.Skip(6);
+    record.TickInterval = reader.Ext80();
+    reader.Skip(6);
+    record.LastTick = reader.Ext80();
+    reader.Skip(6);
+    record.Direction = reader.Ext80();
+    reader.Skip(6);
+    return record;
+}
+
+bool WriteSavedGame(const TSavedGame& saved, std::string& error) {
+    TByteWriter game;
+    EncodeGameRecord(game, saved.Game);
+    if (!WriteOne(GameName, game, error)) return false;
+
+    TByteWriter eggs;
+    for (const TEggRecord& egg : saved.Eggs) EncodeEggRecord(eggs, egg);
+    if (!WriteOne(EggsName, eggs, error)) return false;
+
+    TByteWriter hens;
+    for (const THenRecord& hen : saved.Hens) EncodeHenRecord(hens, hen);
+    if (!WriteOne(HensName, hens, error)) return false;
+
+    TByteWriter missile;
+    EncodeMissileRecord(missile, saved.Missile);
+    return WriteOne(MissileName, missile, error);
+}
+
+TSavedGameRead ReadSavedGame(TSavedGame& saved, std::string& problem) {
+    TBytes bytes;
+    if (!ReadOneRecord(GameName, GameRecordSize, bytes, problem)) return TSavedGameRead::Damaged;
+    TByteReader game(bytes);
+    saved.Game = DecodeGameRecord(game);
+
+    if (!ReadRecords(EggsName, EggRecordSize, MaxSavedEggs, bytes, problem)) return TSavedGameRead::Damaged;
+    TByteReader eggs(bytes);
+    saved.Eggs.clear();
+    saved.Eggs.reserve(bytes.size() / EggRecordSize);
+    while (eggs.Remaining() >= EggRecordSize) saved.Eggs.push_back(DecodeEggRecord(eggs));
+
+    if (!ReadRecords(HensName, HenRecordSize, MaxSavedHens, bytes, problem)) return TSavedGameRead::Damaged;
+    TByteReader hens(bytes);
+    saved.Hens.clear();
+    saved.Hens.reserve(bytes.size() / HenRecordSize);
+    while (hens.Remaining() >= HenRecordSize) saved.Hens.push_back(DecodeHenRecord(hens));
+
+    if (!ReadOneRecord(MissileName, MissileRecordSize, bytes, problem)) return TSavedGameRead::Damaged;
+    TByteReader missile(bytes);
+    saved.Missile = DecodeMissileRecord(missile);
+    return TSavedGameRead::Good;
+}
+
+void SetSavedGameAside() {
+    for (const char* name : {GameName, EggsName, HensName, MissileName}) {
+        const std::string path = ResolveGamePath(name);
+        if (!FileExists(path)) continue;
+        std::error_code error;
+        std::filesystem::rename(path, path + ".bad", error);
+    }
+}
