@@ -1,7 +1,8 @@
 """The built program in a real window under an Xvfb of its own.
 
 It shows the loading picture, then the menu scene with its background and cursor, in a window
-titled "Coopward" with an 800 x 600 client area; a maximize restarts it in full screen (a new
+titled "Coopward" with an 800 x 600 client area that keeps its size when the window manager
+resizes it; a maximize restarts it in full screen (a new
 process, the settings file saying full screen); without the engine library it ends with the
 engine's message. Run with /usr/bin/python3: program_window_test.py GAME_FOLDER SHOTS_FOLDER
 """
@@ -173,6 +174,21 @@ class ProgramWindow(unittest.TestCase):
         # The six menu items on the right.
         items = np.asarray(shot, np.float32)[80:420, 450:660]
         self.assertGreater(float(np.abs(items - background[80:420, 450:660]).mean()), 20)
+
+    def test_the_window_keeps_its_size(self):
+        self.display.window_manager()
+        self.start()
+        background = reference("data/background.jpg")
+        shown = wait_for(lambda: self.display.windows("^Coopward$") and difference(
+            self.client(self.display.windows("^Coopward$")[-1]), background, (0, 0, 380, 600)) < 12, 30)
+        self.assertTrue(shown, "the menu scene never showed")
+        window = self.display.windows("^Coopward$")[-1]
+        for width, height in ((1000, 700), (500, 400)):
+            self.display.run("xdotool", "windowsize", str(window), str(width), str(height))
+            time.sleep(1)
+            self.assertEqual(self.display.geometry(window)[2:], (800, 600), (width, height))
+        self.client(window).save(SHOTS / "program_after_resize.png")
+        self.assertLess(difference(self.client(window), background, (0, 0, 380, 600)), 12)
 
     def test_maximize_restarts_in_full_screen(self):
         self.display.window_manager()
