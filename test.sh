@@ -8,7 +8,8 @@ scripts/install-deps.sh
 jobs=$(nproc)
 
 echo "== clang-format"
-mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+mapfile -t sources < <(git ls-files 'src/*.cpp' 'src/*.h' 'server/*.cpp' 'server/*.h' 'tests/*.cpp' 'tests/*.h' \
+  'bench/*.cpp' 'bench/*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== build and test"

@@ -17,10 +17,12 @@ set(COOPWARD_MODULE_TREE
   "frame:menus,gameplay,online,exitscreen,state")
 
 # The libraries of other people that only one module may link (the engine library alone draws,
-# plays and reads input through SDL; the platform alone asks the X server).
+# plays and reads input through SDL; the platform alone asks the X server; the score submission
+# alone speaks HTTP).
 set(COOPWARD_MODULE_EXTERNALS
   "engine/system:SDL2::SDL2,SDL2_image::SDL2_image,SDL2_mixer::SDL2_mixer,PkgConfig::XMP"
-  "platform:X11::X11")
+  "platform:X11::X11"
+  "online:CURL::libcurl")
 
 # Every target defined under dir and its subfolders.
 function(coopward_targets_under dir out)

@@ -4,7 +4,8 @@
 #include <functional>
 #include <string>
 
-// What opens a file once it is found: the platform's opener; tests put a recorder in its place.
+// What opens a game file once it is found, or a web address: the platform's opener; tests put a
+// recorder in its place.
 extern std::function<bool(const std::string& path)> LinkOpener;
 
 // Opens the game file named path ("moregames.url") when it exists, with no owner window.

@@ -8,11 +8,14 @@
 #include "frame/main_form.h"
 #include "frame/mouse_dispatch.h"
 #include "frame/music.h"
+#include "frame/online_flow.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/snake.h"
 #include "menus/exit_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "state/program_state.h"
 #include "state/wording.h"
 
@@ -73,12 +76,16 @@ void TMainForm::ThreeImpactRun() {
         Game->HoldClocks();
     }
 
-    // Input may change the state; the steps below read the new one.
+    // A submission's outcome, then input, may change the state; the steps below read the new one.
+    ApplySubmissionOutcome();
     KeyboardDispatch();
     HoverPass();
     ClickPass();
 
     if (ShowsQuestion(GameState)) ExitMenu->Draw();
+    if (GameState == gsRecords) RecordsMenu->Draw();
+    if (GameState == gsNameEntry || GameState == gsNameEntryEdit1 || GameState == gsNameEntryEdit2)
+        RecordInputMenu->Draw(Game->Score);
 
     if (GameState == gsLevelIntro) {
         iPrintColorSet(1, 1, 1, 1);

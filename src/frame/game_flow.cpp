@@ -7,6 +7,7 @@
 #include "frame/music.h"
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -82,10 +83,19 @@ void ReturnToMenuScene() {
     MenuScene = true;
 }
 
+// A score that beats an entry of the table goes to the name entry, at the place of the best
+// entry it beats; any other ends on the main menu.
 void CheckNewRecord() {
     iSpriteHide(GameOverSprite);
-    NewRecordRank = RecordRankFor(Records, Game->Score);
-    ReturnToMenuScene();
+    const int rank = RecordRankFor(Records, Game->Score);
+    if (rank == 0) {
+        ReturnToMenuScene();
+        return;
+    }
+    NewRecordRank = rank;
+    GameState = gsNameEntry;
+    RecordInputMenu->AddText = Settings.AddText.substr(0, NameEntryCapacity);
+    RecordInputMenu->Show();
 }
 
 bool WriteRestartRecord(bool startVisible, bool openMoreGames, bool openOnlineTable) {

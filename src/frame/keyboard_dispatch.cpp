@@ -11,6 +11,8 @@
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "state/program_state.h"
 
 namespace {
@@ -107,6 +109,36 @@ void QuestionKeys() {
     if (Clicked(KeyEscape)) AnswerQuestion(2, TAnswerBy::EscapeKey);
 }
 
+void PlayHoverSound() {
+    if (Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
+}
+
+void RecordsKeys() {
+    for (const bool up : {true, false}) {
+        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        RecordsMenu->MoveHover(up);
+        PlayHoverSound();
+    }
+    if (Clicked(KeyEnter)) ChooseRecordsItem(RecordsMenu->Item);
+    if (Clicked(KeyEscape)) ChooseRecordsItem(riBack);
+}
+
+// Editing a field takes the typing keys; Enter and Escape act only when no field is edited.
+void NameEntryKeys() {
+    const bool editing = GameState != gsNameEntry;
+    for (const bool up : {true, false}) {
+        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        RecordInputMenu->MoveHover(up);
+        PlayHoverSound();
+    }
+    if (editing) {
+        RecordInputMenu->Type();
+        return;
+    }
+    if (Clicked(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);
+    if (Clicked(KeyEscape)) ChooseNameEntryItem(niCancel);
+}
+
 void GameOverKeys() {
     if (!Clicked(KeyEscape)) return;
     Timer7.Disable();
@@ -145,6 +177,14 @@ void KeyboardDispatch() {
             break;
         case gsGameOver:
             GameOverKeys();
+            break;
+        case gsRecords:
+            RecordsKeys();
+            break;
+        case gsNameEntry:
+        case gsNameEntryEdit1:
+        case gsNameEntryEdit2:
+            NameEntryKeys();
             break;
         default:
             break;

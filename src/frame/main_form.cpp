@@ -9,12 +9,15 @@
 #include "frame/game_flow.h"
 #include "frame/keyboard_dispatch.h"
 #include "frame/music.h"
+#include "frame/online_flow.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -26,6 +29,8 @@ constexpr double FramePeriod = 1.0 / 60;
 
 std::unique_ptr<TMainMenu> MainMenuObject;
 std::unique_ptr<TExitMenu> ExitMenuObject;
+std::unique_ptr<TRecordsMenu> RecordsMenuObject;
+std::unique_ptr<TRecordInputMenu> RecordInputMenuObject;
 std::unique_ptr<TConv> ConvObject;
 std::unique_ptr<TMouse> MouseObject;
 
@@ -34,6 +39,10 @@ void CreateProgramObjects() {
     MainMenu = MainMenuObject.get();
     ExitMenuObject = std::make_unique<TExitMenu>();
     ExitMenu = ExitMenuObject.get();
+    RecordsMenuObject = std::make_unique<TRecordsMenu>();
+    RecordsMenu = RecordsMenuObject.get();
+    RecordInputMenuObject = std::make_unique<TRecordInputMenu>();
+    RecordInputMenu = RecordInputMenuObject.get();
     ConvObject = std::make_unique<TConv>();
     Conv = ConvObject.get();
     MouseObject = std::make_unique<TMouse>();
@@ -69,6 +78,7 @@ void TMainForm::FormCreate() {
         iWindowShow(BossRecord.StartVisible ? 0 : 1);
         if (BossRecord.StartVisible) StartEngine();
         if (BossRecord.OpenMoreGames) OpenLink("moregames.url");
+        if (BossRecord.OpenOnlineTable) OpenOnlineTable();
     } else {
         GameState = gsMainMenu;
         iWindowShow(0);
@@ -229,6 +239,7 @@ bool TMainForm::RunMessageLoop() {
         if (nextFrame < now - FramePeriod) nextFrame = now;  // fell behind: do not race to catch up
         iWaitUntil(nextFrame);
     }
+    EndSubmission();
     ThreeImpact.Stop();
     iWindowDestroy();
     return restartRequested;

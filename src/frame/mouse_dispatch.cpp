@@ -9,6 +9,8 @@
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "state/program_state.h"
 
 namespace {
@@ -40,6 +42,31 @@ bool IsQuestion(TGameState state) {
            state == gsConfirmSubmit || state == gsConnectFailed;
 }
 
+void HoverSound(bool changed) {
+    if (changed && Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
+}
+
+bool IsNameEntry(TGameState state) {
+    return state == gsNameEntry || state == gsNameEntryEdit1 || state == gsNameEntryEdit2;
+}
+
+void HoverRecords(double x, double y) {
+    const uint8_t item = TRecordsMenu::ItemAt(x, y);
+    if (item == 0) return;
+    HoverSound(item != RecordsMenu->Item);
+    RecordsMenu->Item = item;
+}
+
+// Over a field the field is edited; over OK or Cancel the field being edited stays so.
+void HoverNameEntry(double x, double y) {
+    const uint8_t item = TRecordInputMenu::ItemAt(x, y);
+    if (item == 0) return;
+    HoverSound(item != RecordInputMenu->Item);
+    RecordInputMenu->Item = item;
+    if (item == niName) GameState = gsNameEntryEdit1;
+    if (item == niAddText) GameState = gsNameEntryEdit2;
+}
+
 // The board's answers follow the pointer without the hover sound.
 void HoverQuestion(double x, double y) {
     const uint8_t item = TExitMenu::ItemAt(x, y);
@@ -59,6 +86,8 @@ void HoverPass() {
     if (x == PreviousHoverX && y == PreviousHoverY) return;
     if (GameState == gsMainMenu) HoverMainMenu(x, y);
     if (IsQuestion(GameState)) HoverQuestion(x, y);
+    if (GameState == gsRecords) HoverRecords(x, y);
+    if (IsNameEntry(GameState)) HoverNameEntry(x, y);
     PreviousHoverX = x;
     PreviousHoverY = y;
 }
@@ -77,6 +106,14 @@ void ClickPass() {
             break;
         case gsMainMenu:
             ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
+            break;
+        case gsRecords:
+            ChooseRecordsItem(TRecordsMenu::ItemAt(x, y));
+            break;
+        case gsNameEntry:
+        case gsNameEntryEdit1:
+        case gsNameEntryEdit2:
+            ChooseNameEntryItem(TRecordInputMenu::ItemAt(x, y));
             break;
         default:
             if (IsQuestion(GameState)) {

@@ -1,14 +1,19 @@
 // What each question's answers do.
 #include "frame/questions.h"
 
+#include <string>
+
 #include "engine/engine.h"
 #include "frame/exit_screen_flow.h"
 #include "frame/game_flow.h"
 #include "frame/music.h"
+#include "frame/online_flow.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
+#include "menus/records_menu.h"
 #include "state/program_state.h"
+#include "storage/program_files.h"
 
 namespace {
 
@@ -35,6 +40,30 @@ void BackToMainMenu() {
     ExitMenu->Hide();
     GameState = gsMainMenu;
     MainMenu->Show();
+}
+
+void BackToRecords() {
+    iPrintsHide();
+    ExitMenu->Hide();
+    GameState = gsRecords;
+    RecordsMenu->Show();
+}
+
+void ClearRecords() {
+    Records = DefaultRecords();
+    std::string error;
+    if (!WriteRecordsFile(Records, error)) ShowMessage("The high scores could not be saved: " + error);
+}
+
+// The score stays unsent: back to the menu scene, with the table of scores on top of it.
+void LeaveUnsent() {
+    iPrintsHide();
+    ExitMenu->Hide();
+    MainMenu->Show();
+    PlayMusic("1");
+    ReturnToMenuScene();
+    GameState = gsRecords;
+    RecordsMenu->Show();
 }
 
 }  // namespace
@@ -69,6 +98,18 @@ void AnswerQuestion(uint8_t answer, TAnswerBy by) {
                 LeaveGame();
             } else {
                 ReturnToPlay(by);
+            }
+            break;
+        case gsConfirmClearRecords:
+            if (answer == 1) ClearRecords();
+            BackToRecords();
+            break;
+        case gsConfirmSubmit:
+        case gsConnectFailed:
+            if (answer == 1) {
+                StartSubmission();
+            } else {
+                LeaveUnsent();
             }
             break;
         default:

@@ -11,6 +11,8 @@
 #include "gameplay/snake.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
 #include "state/picture_sprite.h"
 #include "state/program_state.h"
 
@@ -93,6 +95,8 @@ void TMainForm::ThreeImpactInit() {
 
     MainMenu->Load();
     ExitMenu->Load();
+    RecordsMenu->Load();
+    RecordInputMenu->Load();
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
     CursorSprite = CreatePictureSprite(
@@ -101,7 +105,14 @@ void TMainForm::ThreeImpactInit() {
     iSpriteHide(LoadingSprite);
     if (GameState == gsOptions) EditedSettings = Settings;
     if (GameState == gsMainMenu) MainMenu->Show();
-    if (GameState == gsConfirmQuit || GameState == gsConfirmLeaveGame) ExitMenu->Show();
+    if (GameState == gsConfirmQuit || GameState == gsConfirmClearRecords || GameState == gsConfirmLeaveGame)
+        ExitMenu->Show();
+    if (GameState == gsRecords) RecordsMenu->Show();
+    if (GameState == gsNameEntry || GameState == gsNameEntryEdit1 || GameState == gsNameEntryEdit2) {
+        // Back in the name entry after a restart: its board, the additional text of the settings.
+        RecordInputMenu->AddText = Settings.AddText.substr(0, NameEntryCapacity);
+        RecordInputMenu->ShowBoard();
+    }
     if (MenuScene) iSpriteShow(BackgroundSprite);
     iSpriteLocationSet(CursorSprite, V2(0.5, 0.5));
     iSpriteShow(CursorSprite);

@@ -17,3 +17,15 @@ inline constexpr const char* ConnectFailedQuestion[] = {"THE SCORE", "SERVER DID
                                                         "TRY AGAIN?"};
 inline constexpr const char* YesWord = "YES";
 inline constexpr const char* NoWord = "NO";
+
+// The high-score table's three items.
+inline constexpr const char* RecordsBackWord = "BACK";
+inline constexpr const char* RecordsClearWords = "CLEAR THE TABLE";
+inline constexpr const char* RecordsOnlineWords = "SEE THE SCORES ONLINE";
+
+// The name entry's labels, prompts and answers.
+inline constexpr const char* NameEntryScoreLabel = "YOUR SCORE: ";
+inline constexpr const char* NameEntryNamePrompt = "TYPE YOUR NAME";
+inline constexpr const char* NameEntryAddTextPrompt = "AND YOUR TOWN";
+inline constexpr const char* NameEntryOkWord = "OK";
+inline constexpr const char* NameEntryCancelWord = "CANCEL";

@@ -27,6 +27,7 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             engine.windowEvents.push_back(weClose);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
+            engine.window.MinimisingDone();
             engine.windowEvents.push_back(weMinimize);
             break;
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -44,6 +45,7 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             engine.windowEvents.push_back(weDeactivate);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            engine.window.MinimisingDone();
             engine.windowEvents.push_back(weRestore);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -65,6 +67,7 @@ int ButtonIndex(Uint8 button) {
 
 void PumpEvents(TEngineState& engine) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+    engine.window.KeepMinimising();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {

@@ -49,14 +49,35 @@ bool TWindow::Create(std::string_view caption, int width, int height) {
     return true;
 }
 
+namespace {
+constexpr int MinimiseTries = 30;
+constexpr Uint32 MinimiseRetryMs = 100;
+}  // namespace
+
 void TWindow::Show(bool minimized) {
     if (!window) return;
     SDL_ShowWindow(window);
+    minimiseTries = 0;
     if (minimized) {
         SDL_MinimizeWindow(window);
+        minimiseTries = MinimiseTries;
+        lastMinimise = SDL_GetTicks();
     } else if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
         SDL_RestoreWindow(window);
     }
+}
+
+void TWindow::KeepMinimising() {
+    if (!window || minimiseTries == 0) return;
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) {
+        minimiseTries = 0;
+        return;
+    }
+    const Uint32 now = SDL_GetTicks();
+    if (now - lastMinimise < MinimiseRetryMs) return;
+    lastMinimise = now;
+    minimiseTries--;
+    SDL_MinimizeWindow(window);
 }
 
 void TWindow::Destroy() {

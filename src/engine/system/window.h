@@ -15,7 +15,14 @@ public:
     // A hidden window centred on the screen with a client area of width x height. False when
     // there is no display.
     bool Create(std::string_view caption, int width, int height);
+    // Shows the window, minimised when asked: window managers may ignore a minimise that comes
+    // right after the window first appears, so it is asked again (see KeepMinimising).
     void Show(bool minimized);
+    // From the event pump: a window that should start minimised and is not yet is asked again,
+    // a few times a second for a few seconds, until the window manager has done it.
+    void KeepMinimising();
+    // The window manager minimised the window, or the player brought it back: stop asking.
+    void MinimisingDone() { minimiseTries = 0; }
     void Destroy();
 
     // Makes sure there is a window and a renderer and puts the window in the given mode. False
@@ -42,6 +49,8 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    int minimiseTries = 0;    // asks left
+    Uint32 lastMinimise = 0;  // SDL ticks of the last ask
 };
 
 // Starts SDL's video; false (reported) when there is no display.

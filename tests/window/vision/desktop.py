@@ -57,13 +57,26 @@ class Desktop:
         self.env = dict(os.environ, DISPLAY=self.display, SDL_AUDIODRIVER="dummy",
                         PATH="%s:%s" % (bin_dir, os.environ.get("PATH", "/usr/bin:/bin")))
         self.manager = None
+        self.first = None
         if window_manager:
+            try:
+                self._start_window_manager()
+            except BaseException:
+                self.close()
+                raise
+
+    def _start_window_manager(self, attempts=3):
+        """openbox, asked again when it did not take the display (a busy machine)."""
+        for _ in range(attempts):
             self.manager = subprocess.Popen(["openbox"], env=self.env, stdout=self._logs[0],
                                             stderr=self._logs[0])
-            if not wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-                    "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), 20):
-                raise SessionError("openbox did not start")
-        self.first = None
+            if wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+                    "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), 15):
+                return
+            if self.manager.poll() is None:
+                self.manager.kill()
+            self.manager.wait()
+        raise SessionError("openbox did not start")
 
     def close(self):
         subprocess.run(["pkill", "-KILL", "-f", "^%s" % (self.game / "Coopward")], check=False)

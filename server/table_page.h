@@ -1,0 +1,15 @@
+// The web page of the best scores sent in, the one the game opens in the player's browser.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/score_store.h"
+
+// Text made safe to stand in an HTML element or a quoted attribute.
+std::string HtmlEscape(std::string_view text);
+
+// A UTF-8 page listing best in the order given, the names and texts converted from the game's
+// Windows-1252 and escaped.
+std::string TablePage(const std::vector<TStoredScore>& best);

@@ -1,0 +1,40 @@
+// The name entry after a score that enters the table: the player's name, an additional text
+// kept in the settings and sent with the score, OK and Cancel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TRecordInputMenu {
+public:
+    uint8_t Item = 0;  // 1 name, 2 additional text, 3 OK, 4 Cancel
+    int Background = 0;
+    long double LastBlink = 0;
+    long double BlinkInterval = 0;
+    bool CursorOn = false;
+    std::string AddText;  // at most 10 characters, in the game's encoding
+    std::string Name;     // the same; kept from one name entry to the next
+
+    void Load();
+    // Shows the board and starts editing the name.
+    void Show();
+    // Shows the board alone, the state kept (a name entry come back after a restart).
+    void ShowBoard();
+    void Hide();
+    // Previous or next item, wrapping round; the state follows the item (editing the name, the
+    // additional text, or neither).
+    void MoveHover(bool up);
+    // This frame's texts, with the blinking cursor in the field being edited.
+    void Draw(int32_t score);
+    // One frame's typing into the field being edited: the lowest key clicked, a letter (capital
+    // with Shift), Backspace, or Enter to end the editing.
+    void Type();
+    // What lies at world point (x, y) (bounds strict): an item, or 0.
+    static uint8_t ItemAt(double x, double y);
+};
+
+enum : uint8_t { niName = 1, niAddText = 2, niOk = 3, niCancel = 4 };
+
+inline constexpr size_t NameEntryCapacity = 10;
+
+extern TRecordInputMenu* RecordInputMenu;
