@@ -9,13 +9,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))  # assets/, for sta
 
 from lib.save import save_png
 from lib.shapes import canvas, ellipse, lit_fill, outline, shade, shine
-from lib.style import OUTLINE, picture_size
+from lib.style import OUTLINE, SHADOW, picture_size
 
 SIZE = picture_size(1, 1)
 LINE = 3.2
 COW_WHITE = (0.98, 0.96, 0.92)
 COW_PATCH = (0.22, 0.18, 0.16)
 MUZZLE = (0.96, 0.68, 0.66)
+UDDER = (0.84, 0.52, 0.56)       # pink in the belly's shade, darker than the muzzle
 HORN = (0.96, 0.9, 0.72)
 BIRD_BLUE = (0.2, 0.52, 0.92)
 BIRD_BELLY = (1.0, 0.72, 0.35)
@@ -23,97 +24,155 @@ SHELL = (0.86, 0.55, 0.25)
 SNAIL_BODY = (0.72, 0.86, 0.45)
 
 
-def leg(ctx, x, y, length, angle, colour=COW_WHITE):
-    ctx.save()
-    ctx.translate(x, y)
-    ctx.rotate(angle)
-    ctx.move_to(-5, 0)
-    ctx.line_to(5, 0)
-    ctx.line_to(4, length)
-    ctx.line_to(-4, length)
+def leg(ctx, hip, knee, hoof, colour, top_width=6.0, low_width=3.8):
+    """A slender leg: a thigh tapering from the body to the joint, a thin shank, a dark hoof."""
+    (hx, hy), (kx, ky), (fx, fy) = hip, knee, hoof
+    for extra, fill in ((2.6, OUTLINE), (0.0, colour)):
+        ctx.move_to(hx, hy)
+        ctx.line_to(kx, ky)
+        ctx.set_source_rgb(*fill)
+        ctx.set_line_width(top_width + extra)
+        ctx.stroke()
+        ctx.move_to(kx, ky)
+        ctx.line_to(fx, fy - 2)
+        ctx.set_line_width(low_width + extra)
+        ctx.stroke()
+        ctx.arc(kx, ky, (low_width + extra) / 2 + 0.6, 0, 2 * math.pi)
+        ctx.fill()
+    # the hoof
+    ctx.move_to(fx - 3.2, fy - 3.6)
+    ctx.line_to(fx + 2.6, fy - 3.6)
+    ctx.line_to(fx + 3.2, fy)
+    ctx.line_to(fx - 4.0, fy)
     ctx.close_path()
-    ctx.set_source_rgb(*colour)
+    ctx.set_source_rgb(*COW_PATCH)
     ctx.fill_preserve()
-    outline(ctx, LINE * 0.8)
-    rounded = 2.5
-    ctx.move_to(-4.5, length - 5)
-    ctx.line_to(4.5, length - 5)
-    ctx.line_to(4.5, length + 1 - rounded)
-    ctx.line_to(-4.5, length + 1 - rounded)
+    outline(ctx, 1.4)
+
+
+def cow_legs(ctx, step, near):
+    """The two pairs of legs on one side; at each step the fore and hind legs of a diagonal pair
+    reach out together while the other pair pushes back."""
+    forward = (step == 0) == near
+    colour = COW_WHITE if near else shade(COW_WHITE, 0.72)
+    dx = 0 if near else 4
+    ground = 77 if near else 75.5
+    # fore leg: the knee bends forward
+    fore_foot = 20 + dx if forward else 36 + dx
+    hip = (31 + dx, 46)
+    knee = ((hip[0] + fore_foot) / 2 - 1.5, 62)
+    leg(ctx, hip, knee, (fore_foot, ground), colour)
+    # hind leg: the hock bends back
+    hind_foot = 54 + dx if not forward else 69 + dx
+    hip = (61 + dx, 45)
+    hock = ((hip[0] + hind_foot) / 2 + 3.5, 62)
+    leg(ctx, hip, hock, (hind_foot, ground), colour, top_width=7.5)
+
+
+def cow_body_path(ctx):
+    ctx.move_to(26, 30)
+    ctx.curve_to(34, 22, 46, 25, 56, 24)
+    ctx.curve_to(66, 22, 74, 26, 73, 36)
+    ctx.curve_to(73, 44, 70, 49, 62, 50)
+    ctx.curve_to(52, 52, 40, 52, 32, 50)
+    ctx.curve_to(24, 48, 21, 38, 26, 30)
     ctx.close_path()
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.fill_preserve()
-    ctx.set_line_width(rounded)
-    ctx.stroke()
-    ctx.restore()
+
+
+def cow_head_path(ctx):
+    """The head, narrowing down to where the muzzle covers it."""
+    ctx.move_to(8, 22)
+    ctx.curve_to(9, 14, 24, 13, 26, 22)
+    ctx.curve_to(27, 28, 23, 33, 20, 36)
+    ctx.line_to(6, 36)
+    ctx.curve_to(4, 31, 6, 26, 8, 22)
+    ctx.close_path()
 
 
 def cow(step: int):
-    """Facing left; step 0 or 1 swings the legs."""
+    """Facing left; step 0 or 1 swings the diagonal pairs of legs."""
     surface, ctx = canvas(*SIZE)
-    swing = 0.2 if step == 0 else -0.2
-    # far legs first, in shade
-    for x, a in ((33, -swing), (61, swing)):
-        leg(ctx, x, 46, 19, a, shade(COW_WHITE, 0.72))
-    # tail
-    ctx.move_to(66, 36)
-    ctx.curve_to(74, 40, 75, 50, 72, 56)
-    ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(2.4)
-    ctx.stroke()
-    ellipse(ctx, 72, 57, 3, 4)
+    nod = 1.2 if step == 1 else 0.0
+    # a soft shadow on the ground under the hooves
+    ellipse(ctx, 45, 76.5, 31, 3.2)
+    ctx.set_source_rgba(*SHADOW, 0.3)
     ctx.fill()
-    # body
-    ellipse(ctx, 46, 40, 25, 14.5)
-    lit_fill(ctx, COW_WHITE, 22, 26, 70, 55)
+    # far legs, in shade
+    cow_legs(ctx, step, near=False)
+    # tail, swinging with the step
+    tip_x = 76.5 if step == 0 else 73
+    ctx.move_to(70, 29)
+    ctx.curve_to(75, 32, 76, 44, tip_x, 54)
+    ctx.set_source_rgb(*OUTLINE)
+    ctx.set_line_width(2.2)
+    ctx.stroke()
+    ellipse(ctx, tip_x, 57, 2.6, 4, 0.1)
+    ctx.set_source_rgb(*COW_PATCH)
+    ctx.fill_preserve()
+    outline(ctx, 1.2)
+    # near legs, their tops under the body
+    cow_legs(ctx, step, near=True)
+    # udder, in the shade under the belly
+    ellipse(ctx, 55, 52.5, 5.5, 3.8)
+    ctx.set_source_rgb(*UDDER)
+    ctx.fill_preserve()
+    outline(ctx, LINE * 0.6)
+    # body: a deep barrel, the back dipping a little behind the shoulders
+    cow_body_path(ctx)
+    lit_fill(ctx, COW_WHITE, 22, 22, 74, 52)
     ctx.save()
     ctx.clip_preserve()
     ctx.new_path()
-    for cx, cy, rx, ry in ((52, 33, 9, 7), (36, 47, 7, 5), (64, 46, 6, 6)):
-        ellipse(ctx, cx, cy, rx, ry, 0.3)
+    for cx, cy, rx, ry, turn in ((47, 30, 8, 6.5, 0.3), (64, 40, 7, 8, -0.2),
+                                 (33, 46, 6, 4.5, 0.2), (58, 24, 5, 3, 0)):
+        ellipse(ctx, cx, cy, rx, ry, turn)
         ctx.set_source_rgb(*COW_PATCH)
         ctx.fill()
     ctx.restore()
+    cow_body_path(ctx)
     outline(ctx, LINE)
-    # udder
-    ellipse(ctx, 52, 55, 5, 3.5)
-    ctx.set_source_rgb(*MUZZLE)
-    ctx.fill_preserve()
-    outline(ctx, LINE * 0.7)
-    # near legs
-    for x, a in ((27, swing), (56, -swing)):
-        leg(ctx, x, 48, 19, a)
-    # head
-    for hx in (10, 22):
-        ctx.move_to(hx, 20)
-        ctx.curve_to(hx - 2, 13, hx + 2, 10, hx + 4, 11)
+    # head, lowered a little at the second step
+    ctx.save()
+    ctx.translate(0, nod)
+    for hx in (10, 19):   # horns
+        ctx.move_to(hx, 17)
+        ctx.curve_to(hx - 2, 12, hx + 1, 8.5, hx + 4, 9)
     ctx.set_source_rgb(*OUTLINE)
-    ctx.set_line_width(6)
+    ctx.set_line_width(5)
     ctx.stroke_preserve()
     ctx.set_source_rgb(*HORN)
-    ctx.set_line_width(3)
+    ctx.set_line_width(2.6)
     ctx.stroke()
-    ellipse(ctx, 27, 22, 7, 4, 0.4)  # ear
+    ellipse(ctx, 25, 20, 6.5, 3.4, 0.5)   # ear
     ctx.set_source_rgb(*COW_PATCH)
     ctx.fill_preserve()
-    outline(ctx, LINE * 0.7)
-    ellipse(ctx, 16, 29, 11, 12)
-    lit_fill(ctx, COW_WHITE, 5, 17, 27, 41)
-    outline(ctx, LINE)
+    outline(ctx, LINE * 0.6)
+    cow_head_path(ctx)
+    lit_fill(ctx, COW_WHITE, 5, 14, 27, 37)
+    ctx.save()
+    ctx.clip_preserve()
+    ctx.new_path()
+    ellipse(ctx, 20, 17, 6, 5, 0.4)      # a patch round the eye
+    ctx.set_source_rgb(*COW_PATCH)
+    ctx.fill()
+    ctx.restore()
+    cow_head_path(ctx)
+    outline(ctx, LINE * 0.85)
     ellipse(ctx, 12, 38, 10, 7)
     lit_fill(ctx, MUZZLE, 2, 31, 22, 45)
-    outline(ctx, LINE)
+    outline(ctx, LINE * 0.85)
     for nx in (8, 15):
-        ellipse(ctx, nx, 38, 1.6, 2.2)
+        ellipse(ctx, nx, 37.5, 1.5, 2.1)
         ctx.set_source_rgb(*OUTLINE)
         ctx.fill()
-    ellipse(ctx, 14, 26, 2.8, 3.3)
+    ellipse(ctx, 15, 24, 2.6, 3.1)
     ctx.set_source_rgb(*OUTLINE)
     ctx.fill()
-    ctx.arc(13.2, 25, 1.0, 0, 2 * math.pi)
+    ctx.arc(14.2, 23, 1.0, 0, 2 * math.pi)
     ctx.set_source_rgb(1, 1, 1)
     ctx.fill()
-    shine(ctx, 36, 31, 9, 4, 0.5)
+    ctx.restore()
+    shine(ctx, 38, 30, 9, 3.5, 0.5)
     return surface
 
 

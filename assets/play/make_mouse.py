@@ -4,7 +4,7 @@ sits on (data/mouseplace.png, 320 x 40 at (10.7, 3.2)).
 The mouse sits up facing left and nibbles an ear of corn: 1 holds it, 2 bites, 3 chews with
 its whiskers twitching, 4 chews with an ear flicked. The side panel covers world x > 11.8
 (px > 215 in these pictures), so the mouse keeps to the left of that; its feet rest on the
-plank's top at world y 3.6 (py 295).
+plank's top at world y 3.6 (py 295). The plank runs in under the panel as a shelf fixed to it.
 """
 import math
 import sys
@@ -17,7 +17,7 @@ from lib.cartoon import (canvas, drop_shadow, ellipse_path, lighten, linear_lit,
                          rounded_rect_path, shine, smooth_closed_path, smooth_open_path,
                          surface_to_array, to_uint8, warm_dark)
 from lib.save import save_png
-from lib.style import OUTLINE, OUTLINE_WIDTH, STRAW, WOOD, WOOD_DARK
+from lib.style import METAL, METAL_DARK, OUTLINE, OUTLINE_WIDTH, WOOD, WOOD_DARK
 
 SIZE = 320
 FUR = (0.68, 0.62, 0.6)
@@ -180,32 +180,101 @@ def mouse(frame):
 
 
 def plank():
+    """The shelf the mouse sits on: a thick board seen a little from above, running in under
+    the side panel (x > 215), held up by a wooden corbel and an iron strap at the panel."""
     surface, ctx = canvas(SIZE, 40)
-    # a shelf plank seen from a little above: its top face, then its front edge
-    rounded_rect_path(ctx, 6, 4, 308, 30, 5)
-    ctx.set_source(linear_lit(WOOD, 0, 4, 0, 34, light=0.3, dark=0.35))
+    top, front, bottom = 2, 12, 29
+    # the corbel under the board, against the panel
+    ctx.move_to(228, bottom - 2)
+    ctx.line_to(168, bottom - 2)
+    ctx.curve_to(176, bottom + 4, 190, 38, 228, 38)
+    ctx.close_path()
+    ctx.set_source(linear_lit(WOOD_DARK, 168, bottom, 228, 38, light=0.3))
+    ctx.fill_preserve()
+    outline(ctx, 2.5)
+    # the top face, lit
+    ctx.move_to(10, front)
+    ctx.curve_to(10, top + 3, 12, top, 18, top)
+    ctx.line_to(SIZE + 10, top)
+    ctx.line_to(SIZE + 10, front)
+    ctx.close_path()
+    ctx.set_source(linear_lit(lighten(WOOD, 0.22), 0, top, 0, front, light=0.25, dark=0.1))
     ctx.fill_preserve()
     outline(ctx)
-    ctx.move_to(8, 18)
-    ctx.line_to(312, 18)
-    outline(ctx, 2)
-    for y, x0, x1 in ((10, 20, 140), (13, 170, 300), (26, 40, 220)):
-        ctx.move_to(x0, y)
-        ctx.curve_to(x0 + 40, y - 1.5, x1 - 40, y + 1.5, x1, y)
-        ctx.set_source_rgba(*WOOD_DARK, 0.5)
-        ctx.set_line_width(1.4)
+    # the front face, with a rounded end
+    rounded_rect_path(ctx, 6, front, SIZE + 20, bottom - front, 6)
+    ctx.set_source(linear_lit(WOOD, 0, front, 0, bottom, light=0.15, dark=0.35))
+    ctx.fill_preserve()
+    ctx.save()
+    ctx.clip_preserve()
+    ctx.new_path()
+    # grain streaming round a knot
+    knot_x, knot_y = 132, 21
+    for y, bend in ((16, -1.5), (19.5, -3.5), (23.5, 3.5), (26.5, 1.5)):
+        ctx.move_to(8, y)
+        ctx.curve_to(knot_x - 40, y, knot_x - 22, y + bend, knot_x, y + bend)
+        ctx.curve_to(knot_x + 22, y + bend, knot_x + 40, y, SIZE, y)
+    ctx.set_source_rgba(*WOOD_DARK, 0.5)
+    ctx.set_line_width(1.3)
+    ctx.stroke()
+    ellipse_path(ctx, knot_x, knot_y, 6, 2.6)
+    ctx.set_source_rgb(*warm_dark(WOOD, 0.4))
+    ctx.fill_preserve()
+    ctx.set_source_rgba(*OUTLINE, 0.7)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    # end grain on the cut end: growth rings
+    for r in (4, 7.5, 11):
+        ctx.arc(6, 21, r, -0.9, 0.9)
+        ctx.set_source_rgba(*WOOD_DARK, 0.55)
+        ctx.set_line_width(1.2)
         ctx.stroke()
-    for x in (22, 298):
-        ctx.arc(x, 26, 2.8, 0, 2 * math.pi)
-        ctx.set_source_rgb(*lighten(WOOD_DARK, 0.1))
-        ctx.fill_preserve()
-        outline(ctx, 1.2)
-    # a few corn kernels the mouse has dropped
-    for x, y in ((40, 9), (52, 12), (186, 8)):
-        ellipse_path(ctx, x, y, 3, 2.2)
-        ctx.set_source_rgb(*STRAW)
+    ctx.restore()
+    outline(ctx)
+    # a bright bevel along the front's top edge
+    ctx.move_to(14, front + 2.5)
+    ctx.line_to(SIZE, front + 2.5)
+    ctx.set_source_rgba(1, 0.95, 0.8, 0.4)
+    ctx.set_line_width(1.6)
+    ctx.stroke()
+    # the iron strap, nailed over the board where it meets the panel
+    ctx.move_to(194, top)
+    ctx.line_to(206, top)
+    ctx.line_to(206, bottom + 1)
+    ctx.line_to(194, bottom + 1)
+    ctx.close_path()
+    ctx.set_source(linear_lit(METAL, 194, 0, 206, 0, light=0.35))
+    ctx.fill_preserve()
+    outline(ctx, 2)
+    for y in (7, 21):
+        ctx.arc(200, y, 2.2, 0, 2 * math.pi)
+        ctx.set_source(lit_gradient(lighten(METAL_DARK, 0.2), 198, y - 2, 202, y + 2))
         ctx.fill_preserve()
         outline(ctx, 1)
+    # a nail near the cut end
+    ctx.arc(24, 21, 2.6, 0, 2 * math.pi)
+    ctx.set_source(lit_gradient(METAL, 21, 18, 27, 24))
+    ctx.fill_preserve()
+    outline(ctx, 1.2)
+    # the mouse's leftovers: a husk leaf over the edge and a few kernels
+    ctx.move_to(44, top + 3)
+    ctx.curve_to(56, top + 1, 66, 10, 64, 24)
+    ctx.curve_to(63, 30, 60, 34, 57, 36)
+    ctx.curve_to(58, 26, 54, 16, 40, top + 6)
+    ctx.close_path()
+    ctx.set_source(lit_gradient(HUSK, 40, top, 66, 36))
+    ctx.fill_preserve()
+    outline(ctx, 2)
+    ctx.move_to(48, top + 5)
+    ctx.curve_to(56, 9, 60, 18, 59, 30)
+    ctx.set_source_rgba(*warm_dark(HUSK, 0.4), 0.7)
+    ctx.set_line_width(1.2)
+    ctx.stroke()
+    for x, y in ((30, 7), (78, 6), (86, 9), (172, 6)):
+        ellipse_path(ctx, x, y, 3.2, 2.4)
+        ctx.set_source(lit_gradient(CORN, x - 3, y - 2, x + 3, y + 2))
+        ctx.fill_preserve()
+        outline(ctx, 1.1)
     return surface
 
 

@@ -3,6 +3,10 @@
 The troughs are drawn from the game's wall tables: every wall line is the crest of a clay rim,
 and the open floor is the part of the yard that a rolling egg sweeps, widened up to the walls.
 So the picture and the eggs' way cannot drift apart.
+
+Above the entrance stands the clay funnel the hens drop their eggs into, its mouth just under
+the conveyor belt and its spout over the top of the entrance chute. It ends above the walls'
+first grid row, so it hides nothing of the channel.
 """
 import sys
 from pathlib import Path
@@ -13,7 +17,9 @@ if __name__ == "__main__":
 import numpy as np
 
 from lib import track
-from lib.cartoon import blur_mask, smooth_field, canvas, drop_shadow, smoothstep, surface_alpha, to_uint8
+from lib.cartoon import (blur_mask, canvas, drop_shadow, over, smooth_field, smoothstep,
+                         surface_alpha, surface_to_array, to_uint8)
+from lib.funnel import draw_funnel
 from lib.save import save_png
 from lib.style import OUTLINE, OUTLINE_WIDTH, PIPE
 
@@ -23,7 +29,8 @@ PX_PER_GRID = 5                 # picture pixels per grid unit
 WALL_THICKNESS = 3              # raster width of a wall line, wide enough to stop the floor fill
 FLOOR_REACH = 12                # the floor spreads this far (px) from the eggs' way, up to walls
 RIM_HALF_WIDTH = 8.0            # px from a wall line to either edge of its rim
-CHUTE_TOP = -24                 # grid y up to which the entrance runs, under the conveyor
+CHUTE_TOP = -2                  # grid y up to which the entrance runs, under the funnel's spout
+FUNNEL_MOUTH = -16              # grid y of the middle of the funnel's mouth, under the belt
 CHUTE_END = 174                 # grid x up to which the exit runs, into the snake's mouth
 
 FLOOR = (0.52, 0.33, 0.2)       # inside of the trough: darker clay, so the eggs stand out
@@ -151,7 +158,21 @@ def render(walls, size=track.PICTURE_SIZE):
     rgb = rgb * solid3 + np.array(OUTLINE, np.float32) * (1 - solid3)
 
     picture = np.concatenate([np.clip(rgb, 0, 1), outlined[..., None]], axis=2).astype(np.float32)
+    picture = over(funnel(walls, size), picture)
     return drop_shadow(picture, dx=5, dy=7, radius=6, strength=0.38)
+
+
+def funnel(walls, size):
+    """The funnel over the entrance chute, centred between its two walls."""
+    sides = [left for left, top, right, bottom in walls
+             if left == right and top <= track.ENTRANCE[1] - 1]
+    left, _ = track.grid_to_picture(min(sides), 0)
+    right, _ = track.grid_to_picture(max(sides), 0)
+    _, mouth = track.grid_to_picture(0, FUNNEL_MOUTH)
+    _, spout = track.grid_to_picture(0, CHUTE_TOP + 1)
+    surface, ctx = canvas(*size)
+    draw_funnel(ctx, (left + right) / 2, mouth, spout, (right - left) / 2 + RIM_HALF_WIDTH)
+    return surface_to_array(surface)
 
 
 def build(out_dir: Path) -> None:

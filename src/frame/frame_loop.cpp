@@ -9,11 +9,14 @@
 #include "frame/mouse_dispatch.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
+#include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/gun.h"
 #include "gameplay/snake.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
@@ -54,6 +57,12 @@ void TMainForm::ThreeImpactRun() {
         return;
     }
 
+    if (MenuScene) {
+        Cow->Update();
+        Bird->Update();
+        Snail->Update();
+    }
+
     if (GameState == gsConfirmLeaveGame) Game->HoldClocks();
 
     if (GameState == gsPlaying) {
@@ -82,6 +91,9 @@ void TMainForm::ThreeImpactRun() {
     HoverPass();
     ClickPass();
 
+    if (GameState == gsOptions || GameState == gsOptionsEditName || GameState == gsOptionsWaitKey)
+        OptMenu->Draw();
+    if (GameState == gsHelp) HelpMenu->Draw();
     if (ShowsQuestion(GameState)) ExitMenu->Draw();
     if (GameState == gsRecords) RecordsMenu->Draw();
     if (GameState == gsNameEntry || GameState == gsNameEntryEdit1 || GameState == gsNameEntryEdit2)

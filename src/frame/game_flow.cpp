@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "frame/music.h"
+#include "gameplay/animals.h"
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
@@ -26,6 +27,9 @@ void SetCursorPicture(const char* picture) { iSpriteTextureSwap(CursorSprite, iT
 
 void StartGame() {
     MenuScene = false;
+    Cow->Hide();
+    Snail->Hide();
+    Bird->Hide();
     iSpriteHide(BackgroundSprite);
     Game->ShowPlayField();
     iSpriteShow(GroundSprite);
@@ -73,6 +77,9 @@ void HandleGameEvents() {
 void ReturnToMenuScene() {
     iSpriteHide(GroundSprite);
     iSpriteShow(BackgroundSprite);
+    Cow->Show();
+    Snail->Show();
+    Bird->Show();
     Game->HidePlayField();
     iSpriteHide(PanelSprite);
     iSpriteHide(LogoSprite);

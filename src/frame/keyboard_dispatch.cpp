@@ -10,7 +10,9 @@
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
@@ -113,6 +115,27 @@ void PlayHoverSound() {
     if (Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
 }
 
+void OptionsKeys() {
+    for (const bool up : {true, false}) {
+        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        OptMenu->MoveHover(up);
+        PlayHoverSound();
+    }
+    if (Clicked(KeyLeft) || Clicked(KeyRight)) OptMenu->FlipRow();
+    if (Clicked(KeyEnter)) ChooseOptionsRow(OptMenu->Item);
+    if (Clicked(KeyEscape)) CancelOptions();
+}
+
+void HelpKeys() {
+    for (const bool up : {true, false}) {
+        if (!(Clicked(up ? KeyUp : KeyDown) || Clicked(up ? KeyLeft : KeyRight))) continue;
+        HelpMenu->MoveHover(up);
+        PlayHoverSound();
+    }
+    if (Clicked(KeyEnter)) ChooseHelpItem(HelpMenu->Item);
+    if (Clicked(KeyEscape)) ChooseHelpItem(3);
+}
+
 void RecordsKeys() {
     for (const bool up : {true, false}) {
         if (!Clicked(up ? KeyUp : KeyDown)) continue;
@@ -177,6 +200,18 @@ void KeyboardDispatch() {
             break;
         case gsGameOver:
             GameOverKeys();
+            break;
+        case gsOptions:
+            OptionsKeys();
+            break;
+        case gsOptionsEditName:
+            OptMenu->TypeAddText();
+            break;
+        case gsOptionsWaitKey:
+            OptMenu->CaptureBossKey();
+            break;
+        case gsHelp:
+            HelpKeys();
             break;
         case gsRecords:
             RecordsKeys();

@@ -12,10 +12,13 @@
 #include "frame/online_flow.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
+#include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
@@ -28,21 +31,36 @@ namespace {
 constexpr double FramePeriod = 1.0 / 60;
 
 std::unique_ptr<TMainMenu> MainMenuObject;
+std::unique_ptr<TOptMenu> OptMenuObject;
+std::unique_ptr<THelpMenu> HelpMenuObject;
 std::unique_ptr<TExitMenu> ExitMenuObject;
 std::unique_ptr<TRecordsMenu> RecordsMenuObject;
 std::unique_ptr<TRecordInputMenu> RecordInputMenuObject;
+std::unique_ptr<TCow> CowObject;
+std::unique_ptr<TBird> BirdObject;
+std::unique_ptr<TSnail> SnailObject;
 std::unique_ptr<TConv> ConvObject;
 std::unique_ptr<TMouse> MouseObject;
 
 void CreateProgramObjects() {
     MainMenuObject = std::make_unique<TMainMenu>();
     MainMenu = MainMenuObject.get();
+    OptMenuObject = std::make_unique<TOptMenu>();
+    OptMenu = OptMenuObject.get();
+    HelpMenuObject = std::make_unique<THelpMenu>();
+    HelpMenu = HelpMenuObject.get();
     ExitMenuObject = std::make_unique<TExitMenu>();
     ExitMenu = ExitMenuObject.get();
     RecordsMenuObject = std::make_unique<TRecordsMenu>();
     RecordsMenu = RecordsMenuObject.get();
     RecordInputMenuObject = std::make_unique<TRecordInputMenu>();
     RecordInputMenu = RecordInputMenuObject.get();
+    CowObject = std::make_unique<TCow>();
+    Cow = CowObject.get();
+    BirdObject = std::make_unique<TBird>();
+    Bird = BirdObject.get();
+    SnailObject = std::make_unique<TSnail>();
+    Snail = SnailObject.get();
     ConvObject = std::make_unique<TConv>();
     Conv = ConvObject.get();
     MouseObject = std::make_unique<TMouse>();

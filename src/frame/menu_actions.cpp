@@ -1,6 +1,6 @@
-// The main menu's items: Start begins a game, High scores shows the table, Web restarts the
-// program to open the more-games link, Exit asks whether to quit. The table's items and the
-// name entry's.
+// The main menu's items: Start begins a game, Options and Help open their screens, High scores
+// shows the table, Web restarts the program to open the more-games link, Exit asks whether to
+// quit. The options' rows, the help pages' items, the table's items and the name entry's.
 #include "frame/menu_actions.h"
 
 #include <string>
@@ -12,7 +12,9 @@
 #include "frame/questions.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
@@ -32,6 +34,12 @@ void RecordTheScore() {
     ExitMenu->Show();
 }
 
+void BackToMainMenu() {
+    iPrintsHide();
+    GameState = gsMainMenu;
+    MainMenu->Show();
+}
+
 void AbandonTheScore() {
     PlayMusic("1");
     iPrintsHide();
@@ -45,6 +53,17 @@ void ChooseMainMenuItem(uint8_t item) {
     switch (item) {
         case miStart:
             StartGame();
+            break;
+        case miOptions:
+            MainMenu->Hide();
+            OptMenu->Show();
+            EditedSettings = Settings;
+            GameState = gsOptions;
+            break;
+        case miHelp:
+            MainMenu->Hide();
+            HelpMenu->Show();
+            GameState = gsHelp;
             break;
         case miHighscores:
             MainMenu->Hide();
@@ -63,13 +82,69 @@ void ChooseMainMenuItem(uint8_t item) {
     }
 }
 
+void ChooseOptionsRow(uint8_t row) {
+    switch (row) {
+        case orDisplay:
+        case orSound:
+        case orMusic:
+            OptMenu->FlipRow();
+            break;
+        case orAddText:
+            GameState = gsOptionsEditName;
+            break;
+        case orBossKey:
+            GameState = gsOptionsWaitKey;
+            break;
+        case orApply:
+            ApplyOptions();
+            break;
+        case orCancel:
+            CancelOptions();
+            break;
+        default:
+            break;
+    }
+}
+
+void ApplyOptions() {
+    const TSettings before = Settings;
+    std::string error;
+    if (!WriteSettingsFile(EditedSettings, error)) ShowMessage("The settings could not be saved: " + error);
+    Settings = EditedSettings;
+    if (before.MusicOn && !Settings.MusicOn) StopMusic();
+    if (!before.MusicOn && Settings.MusicOn) PlayMusic("1");
+    if (OptMenu->ModeChanged) MainForm->Interrupt(2);
+    OptMenu->Hide();
+    BackToMainMenu();
+}
+
+void CancelOptions() {
+    OptMenu->Hide();
+    BackToMainMenu();
+}
+
+void ChooseHelpItem(uint8_t item) {
+    switch (item) {
+        case 1:
+            HelpMenu->TurnPage(true);
+            break;
+        case 2:
+            HelpMenu->TurnPage(false);
+            break;
+        case 3:
+            HelpMenu->Hide();
+            BackToMainMenu();
+            break;
+        default:
+            break;
+    }
+}
+
 void ChooseRecordsItem(uint8_t item) {
     switch (item) {
         case riBack:
-            iPrintsHide();
             RecordsMenu->Hide();
-            GameState = gsMainMenu;
-            MainMenu->Show();
+            BackToMainMenu();
             break;
         case riClear:
             iPrintsHide();

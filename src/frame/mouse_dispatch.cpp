@@ -8,7 +8,9 @@
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
@@ -50,6 +52,57 @@ bool IsNameEntry(TGameState state) {
     return state == gsNameEntry || state == gsNameEntryEdit1 || state == gsNameEntryEdit2;
 }
 
+bool IsOptions(TGameState state) {
+    return state == gsOptions || state == gsOptionsEditName || state == gsOptionsWaitKey;
+}
+
+void HoverOptions(double x, double y) {
+    const uint8_t row = TOptMenu::RowAt(x, y);
+    if (row == 0) return;
+    HoverSound(row != OptMenu->Item);
+    OptMenu->Item = row;
+}
+
+void HoverHelp(double x, double y) {
+    const uint8_t item = THelpMenu::ItemAt(x, y);
+    if (item == 0) return;
+    HoverSound(item != HelpMenu->Item);
+    HelpMenu->Item = item;
+}
+
+void ClickOptions(double x, double y) {
+    const TOptionsClick click = OptionsClickAt(x, y);
+    switch (click) {
+        case TOptionsClick::None:
+            return;
+        case TOptionsClick::Windowed:
+        case TOptionsClick::FullScreen:
+            OptMenu->ChooseDisplayMode(click == TOptionsClick::Windowed);
+            break;
+        case TOptionsClick::SoundOn:
+        case TOptionsClick::SoundOff:
+            EditedSettings.SoundOn = click == TOptionsClick::SoundOn;
+            break;
+        case TOptionsClick::MusicOn:
+        case TOptionsClick::MusicOff:
+            EditedSettings.MusicOn = click == TOptionsClick::MusicOn;
+            break;
+        case TOptionsClick::EditAddText:
+            GameState = gsOptionsEditName;
+            return;
+        case TOptionsClick::WaitForKey:
+            GameState = gsOptionsWaitKey;
+            return;
+        case TOptionsClick::Apply:
+            ApplyOptions();
+            return;
+        case TOptionsClick::Cancel:
+            CancelOptions();
+            return;
+    }
+    GameState = gsOptions;
+}
+
 void HoverRecords(double x, double y) {
     const uint8_t item = TRecordsMenu::ItemAt(x, y);
     if (item == 0) return;
@@ -86,6 +139,8 @@ void HoverPass() {
     if (x == PreviousHoverX && y == PreviousHoverY) return;
     if (GameState == gsMainMenu) HoverMainMenu(x, y);
     if (IsQuestion(GameState)) HoverQuestion(x, y);
+    if (IsOptions(GameState)) HoverOptions(x, y);
+    if (GameState == gsHelp) HoverHelp(x, y);
     if (GameState == gsRecords) HoverRecords(x, y);
     if (IsNameEntry(GameState)) HoverNameEntry(x, y);
     PreviousHoverX = x;
@@ -106,6 +161,14 @@ void ClickPass() {
             break;
         case gsMainMenu:
             ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
+            break;
+        case gsOptions:
+        case gsOptionsEditName:
+        case gsOptionsWaitKey:
+            ClickOptions(x, y);
+            break;
+        case gsHelp:
+            ChooseHelpItem(THelpMenu::ItemAt(x, y));
             break;
         case gsRecords:
             ChooseRecordsItem(TRecordsMenu::ItemAt(x, y));

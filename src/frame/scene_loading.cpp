@@ -6,11 +6,14 @@
 #include "frame/main_form.h"
 #include "frame/restarts.h"
 #include "frame/saved_game_flow.h"
+#include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
 #include "gameplay/snake.h"
 #include "menus/exit_menu.h"
+#include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "state/picture_sprite.h"
@@ -94,9 +97,14 @@ void TMainForm::ThreeImpactInit() {
     if (IsResumable(GameState)) ResumeSavedGame();
 
     MainMenu->Load();
+    OptMenu->Load();
+    HelpMenu->Load();
     ExitMenu->Load();
     RecordsMenu->Load();
     RecordInputMenu->Load();
+    Cow->Load();
+    Bird->Load();
+    Snail->Load();
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
     CursorSprite = CreatePictureSprite(
@@ -105,6 +113,8 @@ void TMainForm::ThreeImpactInit() {
     iSpriteHide(LoadingSprite);
     if (GameState == gsOptions) EditedSettings = Settings;
     if (GameState == gsMainMenu) MainMenu->Show();
+    if (GameState == gsOptions || GameState == gsOptionsEditName) OptMenu->Show();
+    if (GameState == gsHelp) HelpMenu->Show();
     if (GameState == gsConfirmQuit || GameState == gsConfirmClearRecords || GameState == gsConfirmLeaveGame)
         ExitMenu->Show();
     if (GameState == gsRecords) RecordsMenu->Show();
@@ -112,6 +122,11 @@ void TMainForm::ThreeImpactInit() {
         // Back in the name entry after a restart: its board, the additional text of the settings.
         RecordInputMenu->AddText = Settings.AddText.substr(0, NameEntryCapacity);
         RecordInputMenu->ShowBoard();
+    }
+    if (IsResumable(GameState)) {  // a game in progress: the yard's animals stay hidden
+        Bird->Hide();
+        Snail->Hide();
+        Cow->Hide();
     }
     if (MenuScene) iSpriteShow(BackgroundSprite);
     iSpriteLocationSet(CursorSprite, V2(0.5, 0.5));

@@ -3,7 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/key_codes.h"
-#include "menus/key_names.h"
+#include "menus/typing.h"
 #include "state/picture_sprite.h"
 #include "state/program_state.h"
 #include "state/wording.h"
@@ -95,20 +95,9 @@ void TRecordInputMenu::Type() {
                         : GameState == gsNameEntryEdit2 ? &AddText
                                                         : nullptr;
     if (!text) return;
-    int key = 0;
-    for (int code = 1; code < KeyCodeCount && key == 0; code++) {
-        if (iKeyClick(code)) key = code;
-    }
-    if (key == 0) return;
-    if (const char letter = KeyLetter(key)) {
-        if (text->size() >= NameEntryCapacity) return;
-        const bool shift = iKeyDown(KeyLeftShift) || iKeyDown(KeyRightShift);
-        *text += shift ? letter : static_cast<char>(static_cast<unsigned char>(letter) + 32);
-    } else if (key == KeyBackspace) {
-        if (!text->empty()) text->pop_back();
-    } else if (key == KeyEnter) {
-        GameState = gsNameEntry;
-    }
+    const int key = TypedKey();
+    if (TypeInto(*text, key, NameEntryCapacity)) return;
+    if (key == KeyEnter) GameState = gsNameEntry;
 }
 
 uint8_t TRecordInputMenu::ItemAt(double x, double y) {

@@ -29,3 +29,21 @@ inline constexpr const char* NameEntryNamePrompt = "TYPE YOUR NAME";
 inline constexpr const char* NameEntryAddTextPrompt = "AND YOUR TOWN";
 inline constexpr const char* NameEntryOkWord = "OK";
 inline constexpr const char* NameEntryCancelWord = "CANCEL";
+
+// The help screen's two page turners; its back word is the high-score table's. At their
+// scale a character takes 0.43 world units, and each word stays inside its mouse area.
+inline constexpr const char* HelpPreviousWord = "PREVIOUS";
+inline constexpr const char* HelpNextWord = "NEXT";
+
+// The options' labels and words; its cancel word is the name entry's. The display mode's words
+// stay short: each must fit its mouse area, and the first must end before the "/" at 2.8.
+inline constexpr const char* OptionsDisplayLabel = "DISPLAY";
+inline constexpr const char* OptionsWindowedWord = "WIN";
+inline constexpr const char* OptionsFullScreenWord = "FULL";
+inline constexpr const char* OptionsSoundLabel = "SOUND";
+inline constexpr const char* OptionsMusicLabel = "MUSIC";
+inline constexpr const char* OptionsOnWord = "ON";
+inline constexpr const char* OptionsOffWord = "OFF";
+inline constexpr const char* OptionsAddTextLabel = "TOWN: ";
+inline constexpr const char* OptionsBossKeyLabel = "BOSS KEY";
+inline constexpr const char* OptionsApplyWord = "APPLY";

@@ -1,5 +1,6 @@
 """The menu scene's pictures: the loading picture and the help pages are solid, every
-highlighted menu sign covers its plain sign, and the animals face the way they move.
+highlighted menu sign covers its plain sign, the animals face the way they move, and the cow
+fills its small picture and walks on four thin legs.
 (Sizes and formats of every listed picture are checked by the manifest's test.)
 
     /usr/bin/python3 tests/assets/test_menu_pictures.py [GAME_FOLDER]
@@ -82,6 +83,26 @@ class MenuPictures(unittest.TestCase):
                 self.assertGreater(mask.sum(), 8, "feature not found")
                 centre = np.nonzero(mask)[1].mean() / mask.shape[1]
                 self.assertLess(centre, 0.4) if side == "left" else self.assertGreater(centre, 0.6)
+
+    def test_cow_fills_its_picture_and_strides_on_four_slender_legs(self):
+        for name in ("cow1", "cow2", "cow3", "cow4"):
+            with self.subTest(picture=name):
+                solid = self.rgba(f"data/{name}.png")[:, :, 3] > 0.5
+                ys, xs = np.nonzero(solid)
+                self.assertGreaterEqual(xs.max() + 1 - xs.min(), 68, "narrow in its picture")
+                self.assertGreaterEqual(ys.max() + 1 - ys.min(), 66, "short in its picture")
+                # Below the belly, above the hooves, every leg shows on its own, and thin.
+                for row in range(68, 73):
+                    padded = np.concatenate([[0], solid[row], [0]]).astype(int)
+                    edges = np.flatnonzero(np.diff(padded))
+                    widths = edges[1::2] - edges[::2]
+                    self.assertEqual(len(widths), 4, f"row {row}: {len(widths)} legs")
+                    self.assertLessEqual(widths.max(), 9, f"row {row}: a leg {widths.max()} px")
+        # Each step moves the legs: the lower quarter changes between the two pictures.
+        for first, second in (("cow1", "cow2"), ("cow3", "cow4")):
+            with self.subTest(frames=(first, second)):
+                legs = [self.rgba(f"data/{name}.png")[56:, :, 3] > 0.5 for name in (first, second)]
+                self.assertGreater((legs[0] != legs[1]).sum(), 80)
 
     def test_animation_frames_differ(self):
         for first, second in (("cow1", "cow2"), ("cow3", "cow4"), ("bird1", "bird2"),

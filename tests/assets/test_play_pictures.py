@@ -1,6 +1,7 @@
 """The play field's pictures have the anchors and animation the game relies on: where the egg
 stands in its picture and that it rolls, where the broken shell lies, the cursors' hot spots,
-the snake's open mouth, the cannon's direction, the wheel's centre, and the panel's dark
+the snake's open mouth, the cannon's direction, the wheel's centre, the belt that runs under
+the hens' feet, the rooster clear of the cannon, the mouse on its plank, and the panel's dark
 number plates and bare foot. (Sizes of every listed picture are the manifest test's.)
 
     /usr/bin/python3 tests/assets/test_play_pictures.py [GAME_FOLDER]
@@ -134,6 +135,81 @@ class PlayPictures(unittest.TestCase):
         ys, xs = np.nonzero(self.opaque("data/gun_wheel.png"))
         self.assertAlmostEqual(xs.mean() + 0.5, 80, delta=1)
         self.assertAlmostEqual(ys.mean() + 0.5, 80, delta=1)
+
+    def test_belt_moves_half_a_slat_between_its_two_pictures(self):
+        first, second = (self.load(f"data/conv{i}.png") for i in (1, 2))
+        for picture in (first, second):
+            # the hens' feet tread the belt's top at py 83 (world 8.35), with their little hop
+            self.assertTrue((picture[76:91, :, 3] > 0.98).all(), "the belt has a gap")
+        # The belt's top as a strip of columns; its pattern repeats with the slats.
+        strips = [p[70:86, 40:-40, :3].mean(axis=(0, 2)) for p in (first, second)]
+        wave = strips[0] - strips[0].mean()
+        lags = np.arange(8, 200)
+        match = np.array([np.dot(wave[:-lag], wave[lag:]) / (len(wave) - lag) for lag in lags])
+        self.assertGreater(match.max(), 0.5 * np.dot(wave, wave) / len(wave), "no repeating pattern")
+        # the period: the best lag near the first strong one (not one of its multiples)
+        first = np.flatnonzero(match > 0.8 * match.max())[0]
+        near = match[first: first + lags[first] // 2]
+        period = int(lags[first + int(np.argmax(near))])
+
+        def moved_by(shift):
+            return np.abs(strips[1][:-200] - strips[0][shift:shift - 200]).mean()
+
+        still = moved_by(0)
+        half = min(moved_by(period // 2), moved_by((period + 1) // 2))
+        self.assertGreater(still, 0.05, "the belt looks the same in both pictures")
+        self.assertLess(half, still * 0.2,
+                        f"the second picture is not the first moved by {period / 2} px")
+
+    def test_rooster_shows_above_and_beside_the_cannon(self):
+        """The cannon is drawn over the rooster: his head and comb must stay clear of its wheels
+        and of the barrel at any aim, and on the screen."""
+        rooster = self.load("data/cock.png")
+        height, width = rooster.shape[:2]
+        left, top = -16.4, -5.8                 # world position of the picture's corner
+
+        def cover(name, x, y, degrees=0.0):
+            picture = Image.open(self.out / name).convert("RGBA")
+            picture = picture.rotate(degrees, resample=Image.BILINEAR, expand=True)
+            solid = np.asarray(picture)[:, :, 3] > 128
+            x0 = round((x - left) * 50 - picture.width / 2)
+            y0 = round((top - y) * 50 - picture.height / 2)
+            covered = np.zeros((height, width), bool)
+            ys, xs = np.nonzero(solid)
+            ys, xs = ys + y0, xs + x0
+            inside = (xs >= 0) & (xs < width) & (ys >= 0) & (ys < height)
+            covered[ys[inside], xs[inside]] = True
+            return covered
+
+        hidden = cover("data/gun_wheel.png", -13, -10) | cover("data/gun_wheel.png", -12, -10.5)
+        for degrees in range(-45, 46, 5):     # the barrel turns up to 45 degrees either way
+            hidden |= cover("data/gun.png", -12.2, -9.6, degrees)
+        hidden[:, :20] = True                 # left of the screen's edge (world x -16)
+        hidden[310:, :] = True                # below the screen's edge (world y -12)
+        r, g, b, a = (rooster[:, :, i] for i in range(4))
+        comb = (r > 0.75) & (g < 0.25) & (b < 0.25) & (a > 0.9)
+        self.assertGreater(comb.sum(), 400, "no red comb and wattles")
+        self.assertLess((comb & hidden).sum(), comb.sum() * 0.02, "the cannon hides his head")
+        tail = (b > r + 0.1) & (a > 0.9)
+        self.assertGreater(tail.sum(), 1500, "no dark green and blue tail")
+        self.assertLess((tail & hidden).sum(), tail.sum() * 0.15, "the cannon hides his tail")
+
+    def test_mouse_sits_on_its_plank(self):
+        # Both pictures are 320 px wide at world x 7.5..13.9, 50 px per unit: the same columns.
+        # The mouse's top is at world y 9.5, the plank's at 3.6.
+        plank = self.opaque("data/mouseplace.png")
+        for frame in range(1, 5):
+            with self.subTest(frame=frame):
+                mouse = self.opaque(f"data/mouse{frame}.png")
+                rows = np.flatnonzero(mouse.any(axis=1))
+                feet = mouse[rows[-1] - 3: rows[-1] + 1].any(axis=0)
+                feet_y = 9.5 - (rows[-1] + 1) / 50
+                under = plank[:, feet]
+                self.assertTrue(under.any(axis=0).all(), "a foot has no plank under it")
+                plank_y = 3.6 - np.argmax(under, axis=0).max() / 50
+                self.assertAlmostEqual(feet_y, plank_y, delta=0.08)
+        # the plank runs from left of the mouse in under the side panel (x > 11.8, px 215)
+        self.assertTrue(plank[16, 20:216].all())
 
     def test_panel_numbers_sit_on_dark_plates_and_the_logo_shows_below(self):
         panel = self.load("data/panel.png")

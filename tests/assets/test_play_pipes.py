@@ -3,7 +3,8 @@
 Builds pipe_vert.png and pipe_hor.png, maps every wall of the game's wall tables onto them
 (grid (gx, gy) -> world (-10.1 + gx/10, 5.3 - gy/10) -> picture of scale (12, 11) centred on
 world (-2, 0)), and checks that the walls fall on the drawn rims and that the middle of the
-channel, all along a lone egg's way from the entrance to the snake, is open floor.
+channel, all along a lone egg's way from the entrance to the snake, is open floor; and that
+the funnel over the entrance opens wide just under the conveyor belt (conv1.png).
 Run with /usr/bin/python3 (needs Debian's numpy, PIL and cairo).
 """
 import sys
@@ -21,7 +22,7 @@ sys.path.insert(0, str(ASSETS))
 sys.dont_write_bytecode = True
 
 from lib import track  # noqa: E402
-from play import make_pipes  # noqa: E402
+from play import make_conveyor, make_pipes  # noqa: E402
 
 PICTURES = {1: "data/pipe_vert.png", 2: "data/pipe_hor.png"}
 
@@ -47,11 +48,14 @@ class TrackPictures(unittest.TestCase):
         if game is None:
             game = Path(cls.tmp.name)
             make_pipes.build(game)
+            make_conveyor.build(game)
         cls.walls = track.read_walls()
         cls.pictures = {}
         for kind, name in PICTURES.items():
             with Image.open(game / name) as picture:
                 cls.pictures[kind] = np.asarray(picture.convert("RGBA"), np.float32) / 255.0
+        with Image.open(game / "data/conv1.png") as picture:
+            cls.belt = np.asarray(picture.convert("RGBA"), np.float32) / 255.0
 
     @classmethod
     def tearDownClass(cls):
@@ -91,6 +95,33 @@ class TrackPictures(unittest.TestCase):
                 for point, rgba in channel:
                     near_floor = np.linalg.norm(rgba[:3] - floor) < np.linalg.norm(rgba[:3] - rim)
                     self.assertTrue(near_floor, "channel at grid %s is not open floor" % (point,))
+
+    def test_funnel_opens_wide_just_under_the_belt(self):
+        # The belt's picture: scale (18, 3) at (-2.4, 7.6), its top-left corner at world
+        # (-16.8, 10), 50 px per unit. The entrance chute runs between the walls at grid x 1
+        # and 10; its middle is the funnel's.
+        middle_x, _ = picture_pixel(5.5, 0)
+        belt_column = self.belt[:, int(round((-10.1 + 0.55 + 16.8) * 50)), 3]
+        belt_bottom = 10 - (np.flatnonzero(belt_column > 0.6).max() + 1) / 50
+        chute_width = (picture_pixel(10, 0)[0] - picture_pixel(1, 0)[0]) / 50
+        for kind in PICTURES:
+            with self.subTest(track=kind):
+                solid = self.pictures[kind][:, :, 3] > 0.6
+                top_y = 8.8 - np.flatnonzero(solid[:, middle_x])[0] / 50
+                # the lip tucks in under the belt or just below it, never hidden far above
+                self.assertLess(top_y, belt_bottom + 0.3)
+                self.assertGreater(top_y, belt_bottom - 0.3, "the funnel stands off the belt")
+                # within its top half unit the mouth is twice as wide as the chute, centred on it
+                top_row = int(round((8.8 - top_y) * 50))
+                widest = None
+                for row in range(top_row, top_row + 25):
+                    edges = np.flatnonzero(np.diff(solid[row].astype(int)))
+                    left = edges[edges < middle_x].max() + 1
+                    right = edges[edges >= middle_x].min() + 1
+                    if widest is None or right - left > widest[1] - widest[0]:
+                        widest = (left, right)
+                self.assertGreater((widest[1] - widest[0]) / 50, 2 * chute_width)
+                self.assertAlmostEqual((widest[0] + widest[1]) / 2, middle_x, delta=5)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 
 #include "engine/system/audio_device.h"
 #include "engine/system/missing_files.h"
+#include "engine/system/sound_log.h"
 #include "platform/game_path.h"
 
 namespace {
@@ -18,6 +19,7 @@ bool PlayingOn(int channel, const Mix_Chunk* chunk) {
 
 int TSounds::Create(std::string_view name) {
     TSound sound;
+    sound.name = std::string(name);
     const std::string path = ResolveGamePath(name);
     if (!std::filesystem::is_regular_file(path)) {
         ReportUnreadableFile("sound", path, "no such file");
@@ -30,11 +32,13 @@ int TSounds::Create(std::string_view name) {
 
 void TSounds::PlayNow(int handle) {
     const TSound* sound = sounds.Find(handle);
+    if (sound) LogSoundCall("play", sound->name);
     if (sound && sound->chunk) Mix_PlayChannel(-1, sound->chunk.get(), 0);
 }
 
 void TSounds::Play(int handle, int loops) {
     const TSound* sound = sounds.Find(handle);
+    if (sound) LogSoundCall("loop", sound->name);
     if (!sound || !sound->chunk) return;
     const int channels = Mix_AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
@@ -45,6 +49,7 @@ void TSounds::Play(int handle, int loops) {
 
 void TSounds::Stop(int handle) {
     const TSound* sound = sounds.Find(handle);
+    if (sound) LogSoundCall("stop", sound->name);
     if (!sound || !sound->chunk) return;
     const int channels = Mix_AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {

@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/system/handle_table.h"
@@ -14,6 +15,7 @@ struct TChunkDeleter {
 
 struct TSound {
     std::unique_ptr<Mix_Chunk, TChunkDeleter> chunk;  // none: a silent sound
+    std::string name;                                 // as the game named it
 };
 
 class TSounds {
