@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds the game and runs every test: the
 # unit tests on the fake engine, the game data tests, and the real-window tests under Xvfb;
-# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit tests.
+# then builds again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the unit tests,
+# and last runs each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -22,4 +23,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_SANITIZE=ON -DC
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -L unit
+
+echo "== fuzzing: every reader of outside input for a few seconds (scripts/fuzz.sh runs longer)"
+scripts/fuzz.sh 5
 echo "== all tests passed"

@@ -28,12 +28,9 @@ done
 cp "$game/data/gameground.jpg" "$game/data/background.jpg" 2>/dev/null || true
 cp "$build/game/SYSTEM.so" "$build/bench/engine_frame_bench" "$build/bench/engine_texture_bench" "$game/"
 
-display=$((700 + $$ % 200))
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+source "$source_dir/tests/window/xvfb.sh"
+start_xvfb /dev/null || { echo "no Xvfb could be started" >&2; exit 1; }
+export SDL_AUDIODRIVER=dummy
 
 cd "$game"
 ./engine_texture_bench

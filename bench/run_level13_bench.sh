@@ -20,10 +20,7 @@ cp "$build/bench/level13_frame_bench" "$game/"
 # Music off: the frame's cost without the module player.
 printf '\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x58\x00\x00\x00\x00\x00' >"$game/data/settings.dat"
 
-display=$((900 + $$ % 90))
-while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.05; done
-export DISPLAY=":$display" SDL_AUDIODRIVER=dummy
+source "$source_dir/tests/window/xvfb.sh"
+start_xvfb /dev/null || { echo "no Xvfb could be started" >&2; exit 1; }
+export SDL_AUDIODRIVER=dummy
 cd "$game" && ./level13_frame_bench "$frames"

@@ -14,8 +14,14 @@ packages=(
   fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
   # real-window tests
   xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
+  # the install test checks the installed AppStream metainfo
+  appstream
+  # the kill test: strace kills the game just before one of its writing calls
+  strace
   # a real XM module that nobody here wrote, for the module player's test
   ceferino-data
+  # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer
+  clang-14 libfuzzer-14-dev
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev

@@ -1,6 +1,7 @@
 // Starting a game, the game's events, returning to the menus, the end of a game.
 #include "frame/game_flow.h"
 
+#include <map>
 #include <string>
 
 #include "engine/engine.h"
@@ -14,6 +15,13 @@
 
 namespace {
 
+// The cursor's pictures, made once per scene: a new texture at every change of the cursor
+// would pile up from game to game.
+std::map<std::string, int>& CursorTextures() {
+    static std::map<std::string, int> textures;
+    return textures;
+}
+
 // An egg in the snake's mouth: the eating sound, and the belt stops when it ends the level.
 void PlaySnakeSounds(bool levelEnds) {
     if (!Settings.SoundOn) return;
@@ -23,7 +31,13 @@ void PlaySnakeSounds(bool levelEnds) {
 
 }  // namespace
 
-void SetCursorPicture(const char* picture) { iSpriteTextureSwap(CursorSprite, iTextureCreate(picture)); }
+void ForgetCursorPictures() { CursorTextures().clear(); }
+
+void SetCursorPicture(const char* picture) {
+    auto [known, made] = CursorTextures().try_emplace(picture, 0);
+    if (made) known->second = iTextureCreate(picture);
+    iSpriteTextureSwap(CursorSprite, known->second);
+}
 
 void StartGame() {
     MenuScene = false;

@@ -14,6 +14,8 @@ void CheckNewRecord();
 
 // Gives the cursor sprite a picture: "data\cursor.png" or "data\curshoot.png".
 void SetCursorPicture(const char* picture);
+// A new scene has new textures: the cursor's pictures are made again when next asked for.
+void ForgetCursorPictures();
 
 // Writes the restart record for the next instance; false (the player told) when it failed.
 bool WriteRestartRecord(bool startVisible, bool openMoreGames, bool openOnlineTable);

@@ -75,17 +75,14 @@ void TMainForm::FormCreate() {
 
     TStartupLoad load = LoadStartupFiles(Settings, Records, BossRecord);
     for (const std::string& problem : load.problems) ShowMessage(problem);
-    if (BossRecord.Restored && !IsKnownState(BossRecord.SavedState))
+    // Only a menu screen or a game the saved game resumes can come back; any other step of the
+    // game flow (a caption, the snake, the game-over picture...) only its timers carried on.
+    if (BossRecord.Restored && (!IsKnownState(BossRecord.SavedState) ||
+                                !IsRestorable(static_cast<TGameState>(BossRecord.SavedState))))
         BossRecord.Restored = false;  // a normal start
     if (BossRecord.Restored) {
         GameState = static_cast<TGameState>(BossRecord.SavedState);
         MenuScene = BossRecord.SavedMenuScene;
-        // A step of the game flow that only its timers carry on (a caption, the snake, the
-        // game-over picture) cannot come back without them: the main menu comes back instead.
-        if (!IsRestorable(GameState)) {
-            GameState = gsMainMenu;
-            MenuScene = true;
-        }
     }
     ResetKeyboardDispatch();
 

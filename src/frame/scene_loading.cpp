@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "frame/game_flow.h"
 #include "frame/main_form.h"
 #include "frame/restarts.h"
 #include "frame/saved_game_flow.h"
@@ -107,6 +108,7 @@ void TMainForm::ThreeImpactInit() {
     Snail->Load();
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
+    ForgetCursorPictures();
     CursorSprite = CreatePictureSprite(
         SpriteMesh, ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png", 1, 1);
     iMouseReset(V2(0.5, 0.5));

@@ -117,6 +117,9 @@ void ChainHit(double mx, double my) {
     egg->GridX = hitNow.GridX;
     egg->GridY = hitNow.GridY;
     egg->Direction = hitNow.Direction;
+    // An egg that has just turned forward again steps straight back the way it came; so does the
+    // new egg beside it, or at a corner it would take the first open way (up the entrance).
+    egg->TurnedBack = hitNow.TurnedBack;
     // The new egg is a forward egg: next to an egg that is rolling back it must face along the
     // track, or it would run backwards through the chain (and circle for ever on track 1).
     if (hitNow.Reversing) egg->TurnRound();

@@ -29,6 +29,9 @@ TSUKA::~TSUKA() {
     if (Sprite) iSpriteDestroy(Sprite);
     if (DustEmitter) iParticleEmitterDestroy(DustEmitter);
     if (DustParticles) iParticleDestroy(DustParticles);
+    for (int i = 1; i <= 2; i++) {
+        if (Textures[i]) iTextureDestroy(Textures[i]);
+    }
 }
 
 void TSUKA::Load() {

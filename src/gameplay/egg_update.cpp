@@ -14,6 +14,9 @@ namespace {
 constexpr int BlockingDistance = 14;
 // An egg whose grid x passes this has rolled out of the track into the snake.
 constexpr int SnakeGridX = 165;
+// The left end of the top row of track 1's third channel, which is wider than an egg there.
+constexpr int WideTopLeftX = 45;
+constexpr int WideTopY = 19;
 
 TGridRect Moved(const TGridRect& r, uint8_t direction) {
     switch (direction) {
@@ -33,6 +36,14 @@ bool TouchesWall(const TGridRect& rect) {
         if (RectsTouch(rect, wall)) return true;
     }
     return false;
+}
+
+// Up, right, down, left: the first way that is open and is not excluded.
+uint8_t FirstOpenWay(const TGridRect& rect, uint8_t excluded) {
+    for (uint8_t k = dirUp; k <= dirLeft; k++) {
+        if (k != excluded && !TouchesWall(Moved(rect, k))) return k;
+    }
+    return 0;
 }
 
 bool Blocks(const TEgg& a, const TEgg& b) {
@@ -113,19 +124,20 @@ void TEgg::Update(int index) {
     iSpriteShow(Sprite);
     LastFrameTime = now;
 
-    // Up, right, down, left: the first open way that does not turn back.
+    // Up, right, down, left: the first open way that does not turn back. An egg just turned
+    // round whose first open way is the one it was about to take before it turned (round a
+    // corner) steps straight back the way it came instead; where the first open way is another
+    // one (into the wide top of track 1's third channel) it takes that, as any egg does.
     const TGridRect rect = Rect();
-    uint8_t way = 0;
-    if (TurnedBack && !TouchesWall(Moved(rect, Direction))) {
+    uint8_t way = FirstOpenWay(rect, Opposite(Direction));
+    if (TurnedBack && way == FirstOpenWay(rect, Direction) && !TouchesWall(Moved(rect, Direction)))
         way = Direction;
-    } else {
-        for (uint8_t k = dirUp; k <= dirLeft; k++) {
-            if (k != Opposite(Direction) && !TouchesWall(Moved(rect, k))) {
-                way = k;
-                break;
-            }
-        }
-    }
+    // An egg rolling back left along the top of track 1's third channel would drop into its wide
+    // top at the left edge and find its way round and down the channel, forward through the
+    // chain: it carries on left, back the way it came.
+    if (Reversing && Game->TrackKind == 1 && GridX == WideTopLeftX && GridY == WideTopY &&
+        Direction == dirLeft && way == dirDown && !TouchesWall(Moved(rect, dirLeft)))
+        way = dirLeft;
 
     const bool blocked = BlockedByChain(index);
     if (!blocked && way != 0) {

@@ -132,8 +132,10 @@ void TGame::StartLevel() {
 }
 
 void TGame::ShowTrack() {
-    iSpriteTextureSwap(PipeSprite,
-                       iTextureCreate(TrackKind == 1 ? "data\\pipe_vert.png" : "data\\pipe_hor.png"));
+    const int previous = PipeTexture;
+    PipeTexture = iTextureCreate(TrackKind == 1 ? "data\\pipe_vert.png" : "data\\pipe_hor.png");
+    iSpriteTextureSwap(PipeSprite, PipeTexture);
+    if (previous) iTextureDestroy(previous);
     iSpriteScaleSet(PipeSprite, V2(12, 11));
     iSpriteLocationSet(PipeSprite, V2(-2, 0));
     iSpritePrioritySet(PipeSprite, 2);

@@ -41,6 +41,7 @@ public:
     long double OriginY = 0;
     uint8_t TrackKind = 0;  // 1 vertical runs, 2 horizontal rows
     int PipeSprite = 0;
+    int PipeTexture = 0;  // the track's picture; the next level's releases it
     int RoosterSprite = 0;
     TSnake* Snake = nullptr;  // made by scene loading, only held here
     std::unique_ptr<TGun> Gun;

@@ -44,11 +44,13 @@ std::unique_ptr<TChicken> CreateHen(uint8_t color) {
 
 TChicken::~TChicken() {
     if (Sprite) iSpriteDestroy(Sprite);
+    if (Texture) iTextureDestroy(Texture);
 }
 
 void TChicken::LoadPicture(const char* file) {
     Sprite = iSpriteCreate(SpriteMesh, Camera);
-    iSpriteTextureSwap(Sprite, iTextureCreate(file));
+    Texture = iTextureCreate(file);
+    iSpriteTextureSwap(Sprite, Texture);
     X = 16;
     Y = 9.7;
     iSpriteLocationSet(Sprite, V2(X, Y));
@@ -68,12 +70,17 @@ void TChicken::Update() {
 
 // While the entrance is taken (the chain has backed up to it) the hen keeps its egg and tries
 // again at its next step; a hen that leaves the field still carrying it hands the egg back to
-// the waiting eggs (see TGame::Update), so every egg enters the track in the end.
+// the waiting eggs (see TGame::Update), so every egg enters the track in the end. Eggs enter in
+// chain order: while an egg ahead of this one has not entered (its hen left with it), this one
+// waits too, or it would roll through the eggs behind it that the chain puts ahead of it.
 void TChicken::LayEgg() {
     try {
         auto& eggs = Game->Eggs;
         for (const auto& egg : eggs) {
             if (egg->GridX > 0 && RectsTouch(EntranceZone, egg->Rect())) return;
+        }
+        for (int k = 0; k < EggIndex && k < static_cast<int>(eggs.size()); k++) {
+            if (eggs[static_cast<size_t>(k)]->GridX < 0) return;
         }
         if (EggIndex >= 0 && EggIndex < static_cast<int>(eggs.size())) {
             TEgg& egg = *eggs.at(static_cast<size_t>(EggIndex));

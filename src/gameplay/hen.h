@@ -11,6 +11,7 @@ public:
     virtual void Load() = 0;
 
     int Sprite = 0;
+    int Texture = 0;      // its picture, released with it
     bool Laying = false;  // still carries its egg
     double X = 0;
     double Y = 0;

@@ -37,7 +37,10 @@ void TMissile::Reload() {
         } while (draw > 9 || !ColorsOnTrack.test(static_cast<size_t>(draw)));
         Color = static_cast<uint8_t>(draw);
     }
-    iSpriteTextureSwap(Sprite, iTextureCreate(LoadedPicture(Color).c_str()));
+    const int previous = Texture;
+    Texture = iTextureCreate(LoadedPicture(Color).c_str());
+    iSpriteTextureSwap(Sprite, Texture);
+    if (previous) iTextureDestroy(previous);
     const long double phi = 0.7L * Game->Gun->Aim + QuarterPi;
     X = static_cast<double>(3 * std::cos(phi) - 12.8L);
     Y = static_cast<double>(3 * std::sin(phi) - 10.2L);

@@ -7,6 +7,7 @@
 class TMissile {
 public:
     int Sprite = 0;
+    int Texture = 0;    // the loaded egg's picture; each reload releases the one before
     uint8_t Color = 0;  // colour code 1..9
     double X = 0;
     double Y = 0;

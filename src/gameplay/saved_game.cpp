@@ -22,6 +22,15 @@ constexpr int32_t LastTrackGridX = 165;
 // The hens walk the belt inside the field; a hen is removed soon after it leaves it.
 constexpr double HenFieldHalfWidth = 17;
 constexpr double HenFieldHalfHeight = 13;
+// The track's origin is a point of the play field (every level puts it at the same one).
+constexpr long double FieldHalfWidth = 16;
+constexpr long double FieldHalfHeight = 12;
+// Level n rolls out 5 n eggs: beyond this level the next one's chain would not fit the eggs
+// file, and a level far beyond it would take the next level's start minutes of making eggs.
+constexpr int32_t LastLevel = static_cast<int32_t>(MaxSavedEggs / 5) - 1;
+// Far beyond any game's score, and far enough below the 32-bit limit that play goes on adding
+// to it without running over.
+constexpr int32_t HighestScore = 1'000'000'000;
 
 bool Finite(long double value) { return std::isfinite(value); }
 
@@ -30,6 +39,18 @@ int32_t TrackBottom(int trackKind) {
     int32_t bottom = 0;
     for (const TGridRect& wall : TrackWalls(trackKind)) bottom = std::max(bottom, wall.Bottom);
     return bottom;
+}
+
+// The cell behind an egg, where it came from if its last step was along its direction.
+bool CameAlong(const TEgg& egg, const std::vector<TGridRect>& walls) {
+    static const int back[5][2] = {{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+    const int x = egg.GridX + back[egg.Direction <= 4 ? egg.Direction : 0][0];
+    const int y = egg.GridY + back[egg.Direction <= 4 ? egg.Direction : 0][1];
+    const TGridRect from{x, y, x + 7, y + 7};
+    for (const TGridRect& wall : walls) {
+        if (RectsTouch(from, wall)) return false;
+    }
+    return true;
 }
 
 // The picture of a stored frame: rolling frames show their own picture, the finished hatching
@@ -137,11 +158,11 @@ bool SavedGameIsSound(const TSavedGame& saved, std::string& why) {
         why = Field("game: track", game.TrackKind);
         return false;
     }
-    if (game.Level < 0) {
+    if (game.Level < 0 || game.Level > LastLevel) {
         why = Field("game: level", game.Level);
         return false;
     }
-    if (game.Score < 0) {
+    if (game.Score < 0 || game.Score > HighestScore) {
         why = Field("game: score", game.Score);
         return false;
     }
@@ -151,6 +172,10 @@ bool SavedGameIsSound(const TSavedGame& saved, std::string& why) {
     }
     if (!Finite(game.OriginX) || !Finite(game.OriginY)) {
         why = "game: the track origin is not a number";
+        return false;
+    }
+    if (std::fabs(game.OriginX) > FieldHalfWidth || std::fabs(game.OriginY) > FieldHalfHeight) {
+        why = "game: the track origin is outside the field";
         return false;
     }
     const TMissileRecord& missile = saved.Missile;
@@ -198,6 +223,10 @@ void RestoreGame(TGame& game, const TSavedGame& saved) {
         egg.Hatching = record.Hatching;
         egg.Hatched = record.Hatched;
         egg.Reversing = record.Reversing;
+        // The files do not say whether an egg has just been turned round; one that cannot have
+        // come along its direction (at a corner it rolled back to) has been, and steps straight
+        // back, not up the entrance.
+        if (egg.GridX >= 0) egg.TurnedBack = !CameAlong(egg, TrackWalls(game.TrackKind));
         // Otherwise the egg would wait for its next step at the sprite's origin, and a paused
         // game would not look like the one that was left.
         if (egg.GridX > 0) {

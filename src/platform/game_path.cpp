@@ -6,14 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/platform.h"
-
 namespace {
-
-std::string& StoredDirectory() {
-    static std::string directory = Platform::ProgramDirectory();
-    return directory;
-}
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -39,12 +32,10 @@ std::string MatchComponent(const std::filesystem::path& folder, const std::strin
 
 }  // namespace
 
-const std::string& GameDirectory() { return StoredDirectory(); }
+std::string ResolveGamePath(std::string_view name) { return ResolvePathIn(GameDirectory(), name); }
 
-void SetGameDirectory(const std::string& directory) { StoredDirectory() = directory; }
-
-std::string ResolveGamePath(std::string_view name) {
-    std::filesystem::path path(GameDirectory());
+std::string ResolvePathIn(const std::string& folder, std::string_view name) {
+    std::filesystem::path path(folder);
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find_first_of("/\\", start);

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The game folder: the folder of the running program, unless a test has set another.
+// The folder of the game data: the folder of the running program when it holds the data (the
+// portable game folder), else the installed data folder beside it (game_folders.h); a test may
+// set another. Setting it also keeps the player's files in its "data" again.
 const std::string& GameDirectory();
 void SetGameDirectory(const std::string& directory);
 
@@ -13,3 +15,6 @@ void SetGameDirectory(const std::string& directory);
 // component matches an existing entry of any letter case (an exact match first). Components
 // that match nothing are kept as written, so the result names where the file would be made.
 std::string ResolveGamePath(std::string_view name);
+
+// The same inside another folder.
+std::string ResolvePathIn(const std::string& folder, std::string_view name);

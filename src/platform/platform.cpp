@@ -55,23 +55,6 @@ bool OpenWithShell(const std::string& path) {
     return result > 32;
 }
 
-bool WriteFileDurably(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
-    HANDLE file =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    bool written = file != INVALID_HANDLE_VALUE;
-    size_t done = 0;
-    while (written && done < size) {
-        DWORD count = 0;
-        const DWORD chunk = static_cast<DWORD>(size - done > 0x40000000 ? 0x40000000 : size - done);
-        written = WriteFile(file, data + done, chunk, &count, nullptr) && count > 0;
-        done += count;
-    }
-    written = written && FlushFileBuffers(file);
-    if (!written) error = "Windows error " + std::to_string(GetLastError());
-    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-    return written;
-}
-
 void LowestThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE); }
 
 void ShowStartupError(const std::string& text, const std::string& caption) {
@@ -170,22 +153,6 @@ bool OpenWithShell(const std::string& path) {
         return !address.empty() && Spawn({"xdg-open", address}, true);
     }
     return Spawn({"xdg-open", path}, true);
-}
-
-bool WriteFileDurably(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
-    int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool written = descriptor >= 0;
-    size_t done = 0;
-    while (written && done < size) {
-        ssize_t count = write(descriptor, data + done, size - done);
-        if (count < 0 && errno == EINTR) continue;
-        written = count > 0;
-        if (written) done += static_cast<size_t>(count);
-    }
-    written = written && fsync(descriptor) == 0;
-    if (!written) error = std::strerror(errno);
-    if (descriptor >= 0) close(descriptor);
-    return written;
 }
 
 void LowestThreadPriority() {

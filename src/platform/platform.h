@@ -1,7 +1,7 @@
 // The few calls that differ between POSIX and Windows: the program's own file, loading the
 // engine library, starting programs (the restart among them) and opening files or addresses,
-// writing a file through to the disk, thread priority, and the one error message that must be
-// shown before the engine (and so any window) exists.
+// thread priority, and the one error message that must be shown before the engine (and so any
+// window) exists. The player's files are read and written through files.h.
 #pragma once
 
 #include <cstddef>
@@ -30,10 +30,6 @@ bool OpenWithShell(const std::string& path);
 // The http or https address of an Internet Shortcut file; empty when it has none.
 std::string ShortcutAddress(const std::string& path);
 #endif
-
-// Creates or replaces the file at path with size bytes and flushes them to the disk before it
-// returns. False, with the system's reason in error, when any step failed.
-bool WriteFileDurably(const std::string& path, const uint8_t* data, size_t size, std::string& error);
 
 // Gives the calling thread the lowest scheduling priority.
 void LowestThreadPriority();

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-#include "platform/game_path.h"
+#include "platform/player_path.h"
 #include "storage/record_file.h"
 
 namespace {
@@ -18,91 +17,43 @@ const char* const EggsName = "data\\eggs.dat";
 const char* const HensName = "data\\chick.dat";
 const char* const MissileName = "data\\mis.dat";
 
-std::string Shown(const char* name) {
-    std::string text(name);
-    for (char& c : text) {
-        if (c == '\\') c = '/';
-    }
-    return text;
-}
-
-enum class TFileRead { Good, Missing, Unreadable };
-
-// The size of the file at path, asked before anything is read, so a hostile size is refused
-// without allocating for it.
-TFileRead FileSize(const std::string& path, uintmax_t& size) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return TFileRead::Missing;
-    size = std::filesystem::file_size(path, error);
-    return error ? TFileRead::Unreadable : TFileRead::Good;
-}
-
-bool ReadFileStart(const std::string& path, size_t count, TBytes& bytes) {
-    bytes.assign(count, 0);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(file.gcount()) == count;
-}
+// Where the player's file of that name is, as the player is told it.
+std::string Shown(const char* name) { return ShownPlayerPath(ResolvePlayerPath(name)); }
 
 std::string Trouble(const char* name, const std::string& what) { return Shown(name) + " " + what; }
 
-bool Present(const char* name, const std::string& path, uintmax_t& size, std::string& problem) {
-    switch (FileSize(path, size)) {
-        case TFileRead::Missing:
-            problem = Trouble(name, "is missing");
-            return false;
-        case TFileRead::Unreadable:
-            problem = Trouble(name, "could not be read");
-            return false;
-        case TFileRead::Good:
-            break;
-    }
-    return true;
+bool Readable(const char* name, TRecordRead read, const std::string& why, std::string& problem) {
+    if (read == TRecordRead::Missing) problem = Trouble(name, "is missing");
+    if (read == TRecordRead::Damaged) problem = Trouble(name, "is damaged: " + why);
+    return read == TRecordRead::Good;
 }
 
-// The one record of a file that holds exactly one (anything after it is ignored).
+// The one record of a file that holds exactly one (anything after it is ignored, never read).
 bool ReadOneRecord(const char* name, size_t recordSize, TBytes& bytes, std::string& problem) {
-    const std::string path = ResolveGamePath(name);
-    uintmax_t size = 0;
-    if (!Present(name, path, size, problem)) return false;
-    if (size < recordSize) {
-        problem = Trouble(name, "is damaged: " + std::to_string(size) +
-                                    " bytes, shorter than its record of " + std::to_string(recordSize));
-        return false;
-    }
-    if (!ReadFileStart(path, recordSize, bytes)) {
-        problem = Trouble(name, "could not be read");
-        return false;
-    }
-    return true;
+    std::string why;
+    return Readable(name, ReadRecordFile(ResolvePlayerPath(name), recordSize, bytes, &why), why, problem);
 }
 
-// A file of records until its end: a whole number of them, and at most maxRecords.
+// A file of records until its end: a whole number of them, and at most maxRecords (a longer
+// file is refused without reading more than that).
 bool ReadRecords(const char* name, size_t recordSize, size_t maxRecords, TBytes& bytes,
                  std::string& problem) {
-    const std::string path = ResolveGamePath(name);
-    uintmax_t size = 0;
-    if (!Present(name, path, size, problem)) return false;
-    if (size % recordSize != 0) {
+    std::string why;
+    const TRecordRead read = ReadWholeFile(ResolvePlayerPath(name), maxRecords * recordSize, bytes, &why);
+    if (read == TRecordRead::Damaged && bytes.size() > maxRecords * recordSize)
+        why = "it holds more than " + std::to_string(maxRecords) + " records";
+    if (!Readable(name, read, why, problem)) return false;
+    if (bytes.size() % recordSize != 0) {
         problem =
-            Trouble(name, "is damaged: " + std::to_string(size) +
+            Trouble(name, "is damaged: " + std::to_string(bytes.size()) +
                               " bytes are not a whole number of records of " + std::to_string(recordSize));
-        return false;
-    }
-    if (size / recordSize > maxRecords) {
-        problem = Trouble(name, "is damaged: it holds more than " + std::to_string(maxRecords) + " records");
-        return false;
-    }
-    if (!ReadFileStart(path, static_cast<size_t>(size), bytes)) {
-        problem = Trouble(name, "could not be read");
         return false;
     }
     return true;
 }
 
 bool WriteOne(const char* name, const TByteWriter& writer, std::string& error) {
-    if (WriteFileAtomically(ResolveGamePath(name), writer.Bytes(), error)) return true;
+    if (WriteFileAtomically(ResolvePlayerPath(name), writer.Bytes(), error)) return true;
     error = Shown(name) + ": " + error;
     return false;
 }
@@ -284,9 +235,9 @@ TSavedGameRead ReadSavedGame(TSavedGame& saved, std::string& problem) {
 
 void SetSavedGameAside() {
     for (const char* name : {GameName, EggsName, HensName, MissileName}) {
-        const std::string path = ResolveGamePath(name);
-        if (!FileExists(path)) continue;
+        const std::string path = ResolvePlayerPath(name);
         std::error_code error;
-        std::filesystem::rename(path, path + ".bad", error);
+        if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
+            SetFileAside(path);
     }
 }

@@ -1,4 +1,5 @@
-// The saved game: the running game written to four files in "data" just before the program
+// The saved game: the running game written to four of the player's files ("data", or the
+// player's own folder when installed: platform/player_path.h) just before the program
 // restarts itself, and read back by the new instance so play goes on where it stopped.
 #pragma once
 

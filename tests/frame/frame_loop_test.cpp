@@ -151,10 +151,17 @@ TEST_F(FrameLoop, ALostLifeReplaysTheLevelAfterASecond) {
     GameState = gsLifeLost;
     Game->Level = 0;  // as the egg at the snake leaves it
     Game->Lives = 2;
+    Game->Snake->ShowMouth(fake->clock);
     Timer5.Enable();
     RunFrame();
     EXPECT_TRUE(fake->Printed("2 LIVES LEFT"));
-    RunFor(1.0);
+    // Meanwhile the snake opens and closes its mouth every 0.3 s.
+    EXPECT_EQ(fake->TextureOf(Game->Snake->Sprite), "data\\snake5.png");
+    RunFor(0.45);
+    EXPECT_EQ(fake->TextureOf(Game->Snake->Sprite), "data\\snake4.png");
+    RunFor(0.3);
+    EXPECT_EQ(fake->TextureOf(Game->Snake->Sprite), "data\\snake5.png");
+    RunFor(0.25);
     EXPECT_EQ(GameState, gsPlaying);
     EXPECT_EQ(Game->Level, 1);
 }

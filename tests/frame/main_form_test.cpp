@@ -210,14 +210,19 @@ TEST_F(MainForm, ALevelThatStartsWhileMinimisedWaitsForTheWindow) {
     EXPECT_EQ(Game->Lives, 3);
 }
 
-TEST_F(MainForm, ARestartRecordOfATimedStepComesBackToTheMainMenu) {
-    for (TGameState state :
-         {gsLevelIntro, gsLifeLost, gsGameOverSnake, gsGameOver, gsConnecting, gsExitScreen}) {
-        WriteDataFile("boss.dat", {1, state, 0, 0, 0, 0});
+// A step of the game flow that only its timers carry on cannot come back: a normal start.
+TEST_F(MainForm, ARestartRecordOfATimedStepGivesANormalStart) {
+    for (TGameState state : {gsLevelIntro, gsLevelStart, gsLifeLost, gsGameOverSnake, gsGameOver,
+                             gsConnecting, gsConfirmSubmit, gsExitScreen}) {
+        WriteDataFile("boss.dat", {0, state, 0, 0, 0, 0});
         StartAgain();
+        EXPECT_FALSE(BossRecord.Restored) << int(state);
         EXPECT_EQ(GameState, gsMainMenu) << int(state);
         EXPECT_TRUE(MenuScene) << int(state);
+        EXPECT_EQ(fake->windowShown, 0) << int(state);  // not minimised
+        EXPECT_EQ(fake->engineOpens, 1) << int(state);
         EXPECT_EQ(fake->ShownSpritesWith("data\\PMMStart.png").size(), 1u) << int(state);
+        EXPECT_FALSE(DataFileExists("boss.dat"));
     }
 }
 

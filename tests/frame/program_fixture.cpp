@@ -56,6 +56,7 @@ void ProgramFixture::TearDown() {
 void ProgramFixture::Start() {
     iWindowCreate("Coopward", 800, 600);
     form->FormCreate();
+    if (afterFormCreate) afterFormCreate();
     RunFrame(0);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "bytes/byte_codec.h"
 #include "fake_engine.h"
@@ -38,6 +39,9 @@ protected:
 
     FakeEngine* fake = nullptr;
     std::filesystem::path folder;
+    // Runs in every Start between FormCreate and the first frame (a test seeds the game's
+    // random generator there, after the program has seeded it from the clock).
+    std::function<void()> afterFormCreate;
     std::unique_ptr<TMainForm> form;
 
 private:

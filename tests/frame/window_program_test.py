@@ -24,11 +24,23 @@ SHOTS = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(tempfile.gettempdir())
 ENGINE_MESSAGE = "The 3Impact DLL was not loaded or could not be found."
 
 
-def free_display():
-    number = 300 + os.getpid() % 400
-    while Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
-        number += 1
-    return f":{number}"
+def start_xvfb():
+    """Xvfb on a display it picks itself under its own lock (tests side by side never share
+    one); returns the process and the display once clients can connect."""
+    read_end, write_end = os.pipe()
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               pass_fds=(write_end,))
+    os.close(write_end)
+    answer = b""
+    with os.fdopen(read_end, "rb") as numbers:
+        while not answer.endswith(b"\n"):
+            part = numbers.read(1)  # ends when the server does
+            if not part:
+                process.wait()
+                raise RuntimeError("Xvfb did not start")
+            answer += part
+    return process, ":%d" % int(answer)
 
 
 def wait_for(condition, timeout, step=0.05):
@@ -43,14 +55,8 @@ def wait_for(condition, timeout, step=0.05):
 
 class Display:
     def __init__(self):
-        self.name = free_display()
-        self.process = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.process, self.name = start_xvfb()
         self.env = dict(os.environ, DISPLAY=self.name, SDL_AUDIODRIVER="dummy")
-        # The socket appears before the server answers: wait until a client can connect.
-        ready = lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0
-        if not wait_for(ready, 20, 0.1):
-            raise RuntimeError("Xvfb did not start")
 
     def run(self, *command, check=True):
         return subprocess.run(command, env=self.env, capture_output=True, text=True, check=check).stdout

@@ -108,14 +108,13 @@ TEST_F(EggMovement, LoneEggLeavesTrack2After850Steps) {
 
 // A reversed egg steps back onto the cell it came from, from every cell of the track: on
 // track 2 it retraces the whole way and backs out at the entrance; on track 1 it backs out from
-// everywhere before the third channel and circles at its top from everywhere in or after it.
+// everywhere before the third channel's wide top and circles there from everywhere in or after
+// it (from (46, 19) too, which drops into the wide top: it never rolls on down the channel).
 TEST_F(EggMovement, ReversedOnAnyCellAnEggRetracesItsWay) {
     for (int track : {1, 2}) {
         const std::vector<Cell> path = ForwardPath(track);
-        const int loopStart = track == 1 ? IndexOf(path, 47, 19) : static_cast<int>(path.size());
-        const int wideCell = track == 1 ? IndexOf(path, 46, 19) : -1;
+        const int loopStart = track == 1 ? IndexOf(path, 46, 19) : static_cast<int>(path.size());
         for (int i = 1; i + 1 < static_cast<int>(path.size()); i++) {
-            if (i == wideCell) continue;  // drops into the wide channel and rolls on
             TEgg& egg = Place(path[static_cast<size_t>(i)], true);
             egg.Reversing = true;
             egg.TurnRound();
@@ -149,6 +148,17 @@ TEST_F(EggMovement, AnEggThatStopsReversingRollsForwardFromEveryCell) {
             ASSERT_EQ(forward.outcome, Outcome::Eaten) << "track " << track << " step back " << i;
         }
     }
+    // Where track 1's third channel widens, up comes before right: an egg heading right at
+    // (46, 20) climbs back onto the top row and rolls down the channel. Trying right first it
+    // would go round the top for ever.
+    UseTrack(1);
+    Place({46, 20, dirRight}, false);
+    const Roll forward = RollAlone();
+    ASSERT_FALSE(forward.path.empty());
+    EXPECT_EQ(forward.path[0].x, 46);
+    EXPECT_EQ(forward.path[0].y, 19);
+    EXPECT_EQ(forward.path[0].direction, dirUp);
+    EXPECT_EQ(forward.outcome, Outcome::Eaten);
 }
 
 TEST_F(EggMovement, ARearEggWaitsCloserThan14Units) {

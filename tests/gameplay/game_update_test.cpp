@@ -29,6 +29,7 @@ protected:
 TEST_F(GameUpdate, ThreeHatchingEggsCloseTheGapOnlyAtTheThirdRemoval) {
     RowOfEggs({1, 2, 3, 3, 3, 4});
     Egg(0).Reversing = true;  // already rolling back: the closing stops at it
+    Egg(5).Speed = 4;         // the rear egg comes on fast, as one just laid does
     for (int i = 2; i <= 4; i++) {
         Egg(i).Hatched = true;
         Egg(i).State = 0;
@@ -43,7 +44,11 @@ TEST_F(GameUpdate, ThreeHatchingEggsCloseTheGapOnlyAtTheThirdRemoval) {
     EXPECT_TRUE(Egg(1).Reversing);  // the green egg ahead of the gap rolls back
     EXPECT_EQ(Egg(1).Speed, 4);
     EXPECT_EQ(Egg(1).Direction, dirLeft);
-    EXPECT_EQ(Egg(2).Speed, 1);  // the egg behind the gap
+    // The front egg was already rolling back: left as it was, not turned round to run forward.
+    EXPECT_TRUE(Egg(0).Reversing);
+    EXPECT_EQ(Egg(0).Direction, dirRight);
+    EXPECT_EQ(Egg(0).Speed, 1);
+    EXPECT_EQ(Egg(2).Speed, 1);  // the egg behind the gap slows down
     EXPECT_EQ(Chicks.size(), 3u);
     EXPECT_EQ(fake->CountSoundCalls(ChickSound, FakeSoundCall::PlayNow), 3);
 }
@@ -237,6 +242,35 @@ TEST_F(GameUpdate, AHenWaitsWhileTheEntranceIsTakenAndNeverLosesItsEgg) {
     Frame(0.001);
     EXPECT_FALSE(game->Hens[2]);
     EXPECT_EQ(Egg(2).GridX, EggWaiting);
+}
+
+// A hen that left the field with its egg handed it back; the hen behind it, at the entrance
+// with the next egg of the chain, must not put that one in first, or it would run through the
+// eggs that enter after it.
+TEST_F(GameUpdate, EggsEnterInChainOrderAfterAHenLeftWithItsEgg) {
+    AddEgg(1, 100, 12, dirRight);
+    AddWaitingEgg(2);  // handed back
+    AddWaitingEgg(3).GridX = EggCarried;
+    game->Hens[1] = CreateHen(3);
+    game->Hens[1]->Load();
+    game->Hens[1]->Laying = true;
+    game->Hens[1]->EggIndex = 2;
+    game->Hens[1]->X = -10.05;
+    Frame(0.1);
+    EXPECT_TRUE(game->Hens[1]->Laying);
+    EXPECT_EQ(Egg(2).GridX, EggCarried);
+
+    // The next hen takes the egg that waits, and it goes in first.
+    game->LastHenTime = 0;
+    Frame(0.1);
+    ASSERT_TRUE(game->Hens[2]);
+    EXPECT_EQ(game->Hens[2]->EggIndex, 1);
+    game->Hens[2]->X = -10.05;
+    Frame(0.1);
+    EXPECT_EQ(Egg(1).GridX, 2);
+    Egg(1).GridY = 40;  // out of the entrance
+    Frame(0.1);
+    EXPECT_EQ(Egg(2).GridX, 2);
 }
 
 TEST_F(GameUpdate, ABonusIsOfferedEvery15SecondsAndTurnsPlainAfter5) {

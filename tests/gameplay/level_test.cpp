@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game_fixture.h"
+#include "gameplay/chick.h"
 #include "gameplay/tracks.h"
 
 namespace {
@@ -108,4 +109,25 @@ TEST_F(Level, AChainOfFiveEntersAndKeepsItsSpacing) {
     EXPECT_EQ(entrySpeeds, (std::vector<int>{1, 4, 4, 4, 4}));
     EXPECT_GE(minGap, 13);
     EXPECT_LE(maxGap, 15);
+}
+
+// Level after level, the hens, the chicks, the loaded egg and the track give back the pictures
+// they took: the engine's live textures do not grow.
+TEST_F(Level, LevelsHensChicksAndReloadsLeaveNoPicturesBehind) {
+    const auto playALevel = [&] {
+        game->Level = 0;
+        game->StartLevel();
+        game->LastHenTime = 0;
+        Frame(0.001);  // a hen takes the first egg
+        auto chick = std::make_unique<TSUKA>();
+        chick->Load();
+        Chicks.push_back(std::move(chick));
+        game->Missile->Reload();
+        game->ClearLevel(true);  // hens and chicks go
+        game->Eggs.clear();
+    };
+    playALevel();
+    const int alive = fake->textureCount.Live();
+    for (int level = 0; level < 5; level++) playALevel();
+    EXPECT_EQ(fake->textureCount.Live(), alive);
 }

@@ -3,6 +3,7 @@
 #include "gameplay/saved_game.h"
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -227,12 +228,23 @@ TEST_F(SavedGame, SoundnessRefusesWhatNoGameWrites) {
         {"track 3", [](TSavedGame& s) { s.Game.TrackKind = 3; }, false},
         {"level -1", [](TSavedGame& s) { s.Game.Level = -1; }, false},
         {"level 0", [](TSavedGame& s) { s.Game.Level = 0; }, true},
+        // The last level whose next level's chain still fits the eggs file.
+        {"level 818", [](TSavedGame& s) { s.Game.Level = static_cast<int32_t>(MaxSavedEggs / 5) - 1; }, true},
+        {"level 819", [](TSavedGame& s) { s.Game.Level = static_cast<int32_t>(MaxSavedEggs / 5); }, false},
+        {"level 2^31 - 1", [](TSavedGame& s) { s.Game.Level = INT32_MAX; }, false},
         {"score -1", [](TSavedGame& s) { s.Game.Score = -1; }, false},
+        {"score a billion", [](TSavedGame& s) { s.Game.Score = 1'000'000'000; }, true},
+        {"score beyond a billion", [](TSavedGame& s) { s.Game.Score = 1'000'000'001; }, false},
+        {"score 2^31 - 1", [](TSavedGame& s) { s.Game.Score = INT32_MAX; }, false},
         {"rank -1", [](TSavedGame& s) { s.Game.NewRecordRank = -1; }, false},
         {"rank 10", [](TSavedGame& s) { s.Game.NewRecordRank = 10; }, true},
         {"rank 11", [](TSavedGame& s) { s.Game.NewRecordRank = 11; }, false},
         {"origin x NaN", [=](TSavedGame& s) { s.Game.OriginX = nan; }, false},
         {"origin y inf", [=](TSavedGame& s) { s.Game.OriginY = -inf; }, false},
+        {"origin at the field's corner", [](TSavedGame& s) { s.Game.OriginX = -16, s.Game.OriginY = 12; },
+         true},
+        {"origin x beyond the field", [](TSavedGame& s) { s.Game.OriginX = -16.5L; }, false},
+        {"origin y beyond the field", [](TSavedGame& s) { s.Game.OriginY = 1e300L; }, false},
         {"missile x NaN", [=](TSavedGame& s) { s.Missile.X = nan; }, false},
         {"missile y inf", [=](TSavedGame& s) { s.Missile.Y = inf; }, false},
         {"missile direction NaN", [=](TSavedGame& s) { s.Missile.Direction = nan; }, false},
@@ -343,4 +355,24 @@ TEST_F(SavedGame, EggsOnTheTrackAndHensAreShownWhereTheyWere) {
     EXPECT_TRUE(hen.shown);
     EXPECT_FLOAT_EQ(hen.location.x, -3.25f);
     EXPECT_FLOAT_EQ(hen.location.y, 9.65f);
+}
+
+// An egg that rolled back to the corner below track 2's entrance and turned forward there is
+// saved with its heading, right; resumed, it rolls on right, not up the entrance.
+TEST_F(SavedGame, AnEggTurnedForwardAtACornerRollsOnTheSameWayWhenResumed) {
+    UseTrack(2);
+    TEgg& turned = AddEgg(1, 2, 12, dirLeft);
+    turned.Speed = 1;
+    turned.TurnRound();
+    const TSavedGame saved = CaptureGame(*game, 0);
+    TGame& back = FreshGame();
+    back.TrackKind = 2;
+    RestoreGame(back, saved);
+    back.BuildWalls();
+    for (int step = 0; step < 5; step++) {
+        fake->Advance(0.11);
+        back.Eggs[0]->Update(0);
+    }
+    EXPECT_EQ(back.Eggs[0]->GridY, 12);
+    EXPECT_EQ(back.Eggs[0]->GridX, 7);
 }

@@ -135,18 +135,51 @@ TEST_F(Shooting, AFiredEggFliesAlongTheAimAndReloadsAfterTheReloadTime) {
     Frame(1.0 / 60);
     EXPECT_NEAR(missile.X - x0, 0.2 * std::cos(M_PI / 4), 1e-12);
     EXPECT_NEAR(missile.Y - y0, 0.2 * std::sin(M_PI / 4), 1e-12);
-    // Twenty ticks of more than 0.1 s (one per 7 frames at 60 Hz), the first in the first frame.
-    int frames = 1;
-    while (!missile.Loaded && frames < 200) {
-        Frame(1.0 / 60);
-        frames++;
-    }
-    EXPECT_EQ(frames, 1 + 19 * 7);
+    // Ticks of more than 0.1 s (one per 7 frames at 60 Hz), the first in the first frame: twenty
+    // with the gun's 2 s.
+    auto framesToReload = [&] {
+        int frames = 0;
+        while (!missile.Loaded && frames < 200) {
+            Frame(1.0 / 60);
+            frames++;
+        }
+        return frames;
+    };
+    EXPECT_EQ(1 + framesToReload(), 1 + 19 * 7);
+    // Ten with the fast reload's 1 s.
+    game->Eggs.clear();
+    Chain({1});
+    game->Gun->ReloadTime = 1;
+    missile.Reload();
+    missile.Fire();
+    EXPECT_EQ(framesToReload(), 1 + 9 * 7);
 }
 
 TEST_F(Shooting, TheSnakeSwallowsAnEggInItsMouthOnceFor5Points) {
     Chain({1});
     TMissile& missile = *game->Missile;
+    // The mouth is the square of half-size 1 around (7.3, -5.7): just inside and just outside
+    // each of its edges, where the egg arrives after its 0.2 step to the right.
+    struct Case {
+        double dx, dy;
+        bool swallowed;
+    };
+    for (const Case& c :
+         {Case{-0.95, 0, true}, Case{0.95, 0, true}, Case{0, -0.95, true}, Case{0, 0.95, true},
+          Case{-1.05, 0, false}, Case{1.05, 0, false}, Case{0, -1.05, false}, Case{0, 1.05, false}}) {
+        missile.Loaded = false;
+        missile.Spent = false;
+        missile.ReloadCountdown = 10;
+        missile.Direction = 0;
+        missile.X = 7.3 + c.dx - 0.2;
+        missile.Y = -5.7 + c.dy;
+        game->Score = 0;
+        Frame(0.001);
+        EXPECT_EQ(missile.Spent, c.swallowed) << c.dx << "," << c.dy;
+        EXPECT_EQ(game->Score, c.swallowed ? 5 : 0) << c.dx << "," << c.dy;
+        game->TakeEvents();
+    }
+
     missile.Loaded = false;
     missile.Spent = false;
     missile.ReloadCountdown = 10;
@@ -364,4 +397,21 @@ TEST_F(Shooting, AnEggShotNextToAReversingEggRollsForward) {
     for (int frame = 0; frame < 30; frame++) Frame(0.11);
     EXPECT_GT(shot.GridX, 60);
     EXPECT_EQ(shot.Direction, dirRight);
+}
+
+// An egg that rolled back to the corner below the entrance and turned forward there heads right,
+// as does the egg shot next to it: neither takes the open way up the entrance channel.
+TEST_F(Shooting, AnEggShotNextToOneJustTurnedForwardAtACornerFollowsIt) {
+    TEgg& turned = AddEgg(1, 2, 12, dirLeft);
+    turned.Speed = 1;
+    turned.TurnRound();
+    iSpriteLocationSet(turned.Sprite, V2(game->OriginX + 0.2L, game->OriginY - 1.2L));
+    ShootAt(0, 3);
+    ASSERT_EQ(game->Eggs.size(), 2u);
+    for (int frame = 0; frame < 30; frame++) Frame(0.11);
+    ASSERT_EQ(game->Eggs.size(), 2u);  // none went up and out through the entrance
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(Egg(i).GridY, 12) << "egg " << i;
+        EXPECT_GT(Egg(i).GridX, 2) << "egg " << i;
+    }
 }

@@ -3,9 +3,10 @@
 
 #include <stdexcept>
 
-void TLocalHttpServer::Start() {
-    BoundPort = HttpServer.bind_to_any_port("127.0.0.1");
-    if (BoundPort <= 0) throw std::runtime_error("no free port on 127.0.0.1");
+void TLocalHttpServer::Start(const std::string& host) {
+    Host = host;
+    BoundPort = HttpServer.bind_to_any_port(host);
+    if (BoundPort <= 0) throw std::runtime_error("no free port on " + host);
     Serving = std::thread([this] { HttpServer.listen_after_bind(); });
     // Stopping works only once the server runs.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

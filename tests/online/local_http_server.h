@@ -1,5 +1,6 @@
-// An HTTP server of a test's own on 127.0.0.1 at a free port, serving on its own thread until
-// the test ends; and a gate that holds a request until the test lets it go.
+// An HTTP server of a test's own on a loopback address (127.0.0.1 unless told) at a free port,
+// serving on its own thread until the test ends; and a gate that holds a request until the test
+// lets it go.
 #pragma once
 
 #include <httplib.h>
@@ -18,15 +19,16 @@ public:
     TLocalHttpServer& operator=(const TLocalHttpServer&) = delete;
 
     httplib::Server& Server() { return HttpServer; }
-    // Binds to a free port and serves; the handlers must be set before.
-    void Start();
+    // Binds to a free port of host and serves; the handlers must be set before.
+    void Start(const std::string& host = "127.0.0.1");
     void Stop();
     int Port() const { return BoundPort; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(BoundPort); }
+    std::string Base() const { return "http://" + Host + ":" + std::to_string(BoundPort); }
 
 private:
     httplib::Server HttpServer;
     std::thread Serving;
+    std::string Host;
     int BoundPort = -1;
 };
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,4 +149,88 @@ TEST_F(ProgramFiles, AFailedWriteReportsAndLeavesTheOldFile) {
     EXPECT_FALSE(WriteSettingsFile(changed, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read("settings.dat")[1], 1);
+}
+
+// A player file that is not a file (a folder, a pipe, a link to an endless device) is damaged:
+// kept aside, never blocked on or read without end, and the start goes on with the defaults.
+TEST_F(ProgramFiles, WhatIsNotAFileIsDamagedNotACrashOrAHang) {
+    std::filesystem::create_directory(folder / "data" / "settings.dat");
+    ASSERT_EQ(mkfifo((folder / "data" / "records.dat").c_str(), 0644), 0);
+    std::filesystem::create_symlink("/dev/zero", folder / "data" / "boss.dat");
+
+    const auto started = std::chrono::steady_clock::now();
+    TStartupLoad load = LoadStartupFiles(settings, records, boss);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    EXPECT_EQ(load.problems.size(), 3u);
+    for (const std::string& problem : load.problems) EXPECT_NE(problem.find("not a file"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "data" / "settings.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_fifo(folder / "data" / "records.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "data" / "boss.dat.bad"));
+    EXPECT_EQ(Read("settings.dat").size(), 20u);
+    EXPECT_EQ(Read("records.dat"), DefaultRecordsBytes());
+    EXPECT_FALSE(boss.Restored);
+}
+
+// Every damaged copy is kept; one that cannot be kept aside is left as it is, not overwritten.
+TEST_F(ProgramFiles, DamagedCopiesAreNumberedAndNeverOverwritten) {
+    Write("settings.dat", {9});
+    Write("settings.dat.bad", {1});
+    TStartupLoad load = LoadStartupFiles(settings, records, boss);
+    EXPECT_EQ(Read("settings.dat.bad"), TBytes{1});
+    EXPECT_EQ(Read("settings.dat.bad.2"), TBytes{9});
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_NE(load.problems[0].find("data/settings.dat.bad.2"), std::string::npos);
+
+    Write("records.dat", {5, 5});
+    for (int copy = 1; copy <= 1000; copy++) {
+        Write(("records.dat.bad" + (copy == 1 ? std::string() : "." + std::to_string(copy))).c_str(), {});
+    }
+    load = LoadStartupFiles(settings, records, boss);
+    EXPECT_EQ(Read("records.dat"), (TBytes{5, 5}));  // left as it was
+    EXPECT_EQ(records, DefaultRecords());            // the defaults hold for this run
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_NE(load.problems[0].find("left as it is"), std::string::npos);
+
+    // A damaged restart record that stays is told of once, at the start just after it was written.
+    Write("boss.dat", {1, 2});
+    for (int copy = 1; copy <= 1000; copy++) {
+        Write(("boss.dat.bad" + (copy == 1 ? std::string() : "." + std::to_string(copy))).c_str(), {});
+    }
+    load = LoadStartupFiles(settings, records, boss);
+    ASSERT_EQ(load.problems.size(), 2u);
+    EXPECT_NE(load.problems[1].find("boss.dat was damaged"), std::string::npos);
+    EXPECT_FALSE(boss.Restored);
+    std::filesystem::last_write_time(folder / "data" / "boss.dat",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    load = LoadStartupFiles(settings, records, boss);
+    EXPECT_EQ(load.problems.size(), 1u);  // the records only
+    EXPECT_EQ(Read("boss.dat"), (TBytes{1, 2}));
+}
+
+// A stale temporary file that is a link is never written through.
+TEST_F(ProgramFiles, AWriteNeverFollowsALeftoverLink) {
+    const auto outside = folder / "outside.txt";
+    Write("../outside.txt", {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(outside, folder / "data" / "settings.dat.new");
+    std::string error;
+    ASSERT_TRUE(WriteSettingsFile(TSettings(), error)) << error;
+    EXPECT_EQ(Read("../outside.txt"), (TBytes{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "data" / "settings.dat"));
+    EXPECT_EQ(Read("settings.dat").size(), 20u);
+}
+
+// A restart record that cannot be deleted would bring its restart back at every start: only a
+// fresh one counts.
+TEST_F(ProgramFiles, OnlyAFreshRestartRecordCounts) {
+    Write("boss.dat", {1, 3, 1, 0, 0, 0});
+    const auto path = folder / "data" / "boss.dat";
+    EXPECT_TRUE(RestartRecordIsFresh(path.string()));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
+    EXPECT_FALSE(RestartRecordIsFresh(path.string()));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_FALSE(RestartRecordIsFresh(path.string()));
+    EXPECT_FALSE(RestartRecordIsFresh((folder / "data" / "none.dat").string()));
 }

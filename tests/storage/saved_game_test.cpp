@@ -422,13 +422,14 @@ TEST_F(SavedGameFiles, SettingAsideKeepsTheFilesAsBad) {
     ASSERT_TRUE(WriteSavedGame(Sample(), message)) << message;
     const TBytes game = Read("game.dat");
     const TBytes eggs = Read("eggs.dat");
-    Write("game.dat.bad", {1, 2, 3});  // an older one is replaced
+    Write("game.dat.bad", {1, 2, 3});  // an older one is kept, the new copy numbered
     std::filesystem::remove(Path("mis.dat"));
 
     SetSavedGameAside();
 
     for (const char* name : SavedFiles) EXPECT_FALSE(Exists(name)) << name;
-    EXPECT_EQ(Read("game.dat.bad"), game);
+    EXPECT_EQ(Read("game.dat.bad"), (TBytes{1, 2, 3}));
+    EXPECT_EQ(Read("game.dat.bad.2"), game);
     EXPECT_EQ(Read("eggs.dat.bad"), eggs);
     EXPECT_TRUE(Exists("chick.dat.bad"));
     EXPECT_FALSE(Exists("mis.dat.bad"));

@@ -35,26 +35,9 @@ cp "$library" "$game/"
 real="$(dirname "$library")/data/gun.png"
 [[ -f $real ]] && cp "$real" "$game/data/real.png"
 
-# A display number of our own, so that several window tests can run side by side. Two tests
-# may pick the same free number at once: the Xvfb that loses ends at once, and we try the next.
-display=$((200 + $$ % 500))
-for _ in $(seq 20); do
-  while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$game/xvfb.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -e /tmp/.X11-unix/X$display ]] || ! kill -0 "$xvfb_pid" 2>/dev/null && break
-    sleep 0.05
-  done
-  sleep 0.1
-  kill -0 "$xvfb_pid" 2>/dev/null && [[ -e /tmp/.X11-unix/X$display ]] && break
-  xvfb_pid=
-  display=$((display + 1))
-done
-[[ -n $xvfb_pid ]] || fail "no Xvfb could be started"
-export DISPLAY=":$display"
-# The socket appears before the server answers: wait until a client can connect.
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# An Xvfb of our own, on a display it picks itself.
+source "$here/xvfb.sh"
+start_xvfb "$game/xvfb.txt" || fail "no Xvfb could be started"
 export SDL_AUDIODRIVER=dummy
 # In the sanitizer build: D-Bus (used by SDL for the screen saver) keeps memory until exit.
 export LSAN_OPTIONS="suppressions=$here/engine_lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

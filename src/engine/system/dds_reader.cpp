@@ -29,7 +29,8 @@ struct TChannel {
     }
     uint8_t From(uint32_t pixel, uint8_t absent) const {
         if (mask == 0) return absent;
-        uint32_t value = (pixel & mask) >> shift;
+        // 64 bits: a channel wider than 24 bits would overflow the scaling in 32.
+        const uint64_t value = (pixel & mask) >> shift;
         return static_cast<uint8_t>((value * 255 + maximum / 2) / maximum);
     }
 };

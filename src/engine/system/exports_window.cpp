@@ -8,6 +8,7 @@
 #include "engine/system/clock.h"
 #include "engine/system/engine_state.h"
 #include "engine/system/exports.h"
+#include "engine/system/message_text.h"
 #include "engine/system/scene_renderer.h"
 #include "engine/system/system_cursor.h"
 #include "engine/system/utf8_text.h"
@@ -52,7 +53,7 @@ void iCursorPosSet(int x, int y) {
 }
 
 void iMessageBox(const char* text, const char* caption) {
-    const std::string body = Utf8FromWindows1252(text ? text : "");
+    const std::string body = Utf8FromWindows1252(WrapMessage(text ? text : ""));
     const std::string title = Utf8FromWindows1252(caption ? caption : "");
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),

@@ -1,13 +1,13 @@
-// Reading a file whole.
+// Reading a file whole, never blocking on or reading without end from what is not a file.
 #include "engine/system/file_bytes.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/files.h"
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (Platform::ReadRegularFile(path, LargestGameFile + 1, bytes, error) != Platform::TFileRead::Ok)
+        return std::nullopt;
+    if (bytes.size() > LargestGameFile) return std::nullopt;
     return bytes;
 }

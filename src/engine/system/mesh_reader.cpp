@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -37,10 +38,11 @@ std::vector<std::string_view> Tokens(std::string_view text) {
     return tokens;
 }
 
+// A finite number: "nan" and "inf" read as numbers too, and no count or coordinate may be either.
 bool Number(std::string_view token, float& value) {
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     auto [end, result] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return result == std::errc() && end == token.data() + token.size();
+    return result == std::errc() && end == token.data() + token.size() && std::isfinite(value);
 }
 
 }  // namespace
@@ -86,6 +88,11 @@ std::optional<TMeshBounds> ReadMeshBounds(std::string_view text, std::string& er
     }
     if (right - left <= 0 || top - bottom <= 0) {
         error = "the Mesh has no area";
+        return std::nullopt;
+    }
+    // Coordinates near the float's limits can span more than a float holds.
+    if (!std::isfinite(right - left) || !std::isfinite(top - bottom)) {
+        error = "the Mesh is too large";
         return std::nullopt;
     }
     return TMeshBounds{right - left, top - bottom};

@@ -5,10 +5,14 @@
 
 #include <cstring>
 
+#include "engine/system/file_bytes.h"
+
 std::unique_ptr<TModuleSong> TModuleSong::Load(const std::string& path) {
+    const auto bytes = ReadFileBytes(path);
+    if (!bytes || bytes->empty()) return nullptr;
     xmp_context created = xmp_create_context();
     if (!created) return nullptr;
-    if (xmp_load_module(created, path.c_str()) != 0) {
+    if (xmp_load_module_from_memory(created, bytes->data(), static_cast<long>(bytes->size())) != 0) {
         xmp_free_context(created);
         return nullptr;
     }

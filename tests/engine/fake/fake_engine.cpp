@@ -13,53 +13,127 @@ T* At(std::vector<T>& list, int handle) {
     return &list[static_cast<size_t>(handle - 1)];
 }
 
-int iCameraCreate(float, float, float, float) { return 1; }
-void iCameraLocationSet(int, const TVec3*) {}
-void iCameraFovSet(int, float) {}
+bool Alive(const FakeSprite& sprite) { return sprite.exists; }
+bool Alive(const FakeParticles& particles) { return particles.exists; }
+bool Alive(const FakeEmitter& emitter) { return emitter.exists; }
+bool Alive(const FakeSong& song) { return !song.freed; }
+
+// The entry of a handle as before, with a fault counted when the handle is not alive.
+template <typename T>
+T* Used(std::vector<T>& list, int handle, const char* operation, const char* kind) {
+    T* item = At(list, handle);
+    if (!item) {
+        F().HandleFault(operation, kind, handle, "never made");
+    } else if (!Alive(*item)) {
+        F().HandleFault(operation, kind, handle, "destroyed");
+    }
+    return item;
+}
+
+// A destroy: the handle must be alive, and is alive no more.
+template <typename T>
+T* Destroyed(std::vector<T>& list, int handle, const char* operation, const char* kind,
+             FakeHandleCount& count) {
+    T* item = At(list, handle);
+    if (!item) {
+        F().HandleFault(operation, kind, handle, "never made");
+    } else if (!Alive(*item)) {
+        F().HandleFault(operation, kind, handle, "destroyed twice");
+    } else {
+        count.destroyed++;
+    }
+    return item;
+}
+
+void UseTexture(int texture, const char* operation) {
+    FakeEngine& f = F();
+    if (texture < 1 || static_cast<size_t>(texture) > f.textures.size()) {
+        f.HandleFault(operation, "texture", texture, "never made");
+    } else if (f.texturesDestroyed[static_cast<size_t>(texture - 1)]) {
+        f.HandleFault(operation, "texture", texture, "destroyed");
+    }
+}
+
+void UseSound(int sound, const char* operation) {
+    if (sound < 1 || static_cast<size_t>(sound) > F().sounds.size())
+        F().HandleFault(operation, "sound", sound, "never made");
+}
+
+void UseFont(int font, const char* operation) {
+    if (font < 1 || static_cast<size_t>(font) > F().fonts.size())
+        F().HandleFault(operation, "font", font, "never made");
+}
+
+// Sprites and fonts may be made on camera 0, the engine's own.
+void UseCamera(int camera, const char* operation, bool noneAllowed = false) {
+    if (noneAllowed && camera == 0) return;
+    if (camera < 1 || camera > F().cameras) F().HandleFault(operation, "camera", camera, "never made");
+}
+
+int iCameraCreate(float, float, float, float) { return ++F().cameras; }
+void iCameraLocationSet(int camera, const TVec3*) { UseCamera(camera, "iCameraLocationSet"); }
+void iCameraFovSet(int camera, float) { UseCamera(camera, "iCameraFovSet"); }
 
 int iTextureCreate(const char* file) {
     F().textures.emplace_back(file);
+    F().texturesDestroyed.push_back(false);
+    F().textureCount.made++;
     return static_cast<int>(F().textures.size());
 }
 void iTextureDestroy(int texture) {
-    if (auto* t = At(F().textures, texture)) t->clear();
+    FakeEngine& f = F();
+    if (texture < 1 || static_cast<size_t>(texture) > f.textures.size()) {
+        f.HandleFault("iTextureDestroy", "texture", texture, "never made");
+        return;
+    }
+    const auto index = static_cast<size_t>(texture - 1);
+    if (f.texturesDestroyed[index]) {
+        f.HandleFault("iTextureDestroy", "texture", texture, "destroyed twice");
+        return;
+    }
+    f.texturesDestroyed[index] = true;
+    f.textureCount.destroyed++;
+    f.textures[index].clear();
 }
-int iSpriteCreate(const char* mesh, int) {
+int iSpriteCreate(const char* mesh, int camera) {
+    UseCamera(camera, "iSpriteCreate", true);
     FakeSprite sprite;
     sprite.mesh = mesh;
     F().sprites.push_back(sprite);
+    F().spriteCount.made++;
     return static_cast<int>(F().sprites.size());
 }
 void iSpriteTextureSwap(int sprite, int texture) {
-    if (auto* s = At(F().sprites, sprite)) s->texture = texture;
+    UseTexture(texture, "iSpriteTextureSwap");
+    if (auto* s = Used(F().sprites, sprite, "iSpriteTextureSwap", "sprite")) s->texture = texture;
 }
 void iSpriteTextureSet(int sprite, int texture) { iSpriteTextureSwap(sprite, texture); }
 void iSpriteScaleSet(int sprite, const TVec2* scale) {
-    if (auto* s = At(F().sprites, sprite)) s->scale = *scale;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteScaleSet", "sprite")) s->scale = *scale;
 }
 void iSpriteLocationSet(int sprite, const TVec2* location) {
-    if (auto* s = At(F().sprites, sprite)) s->location = *location;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteLocationSet", "sprite")) s->location = *location;
 }
 void iSpriteLocation(int sprite, TVec2* location) {
-    if (auto* s = At(F().sprites, sprite)) *location = s->location;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteLocation", "sprite")) *location = s->location;
 }
 void iSpriteOrientationSet(int sprite, float degrees) {
-    if (auto* s = At(F().sprites, sprite)) s->orientation = degrees;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteOrientationSet", "sprite")) s->orientation = degrees;
 }
 void iSpritePrioritySet(int sprite, int priority) {
-    if (auto* s = At(F().sprites, sprite)) s->priority = priority;
+    if (auto* s = Used(F().sprites, sprite, "iSpritePrioritySet", "sprite")) s->priority = priority;
 }
 void iSpriteShow(int sprite) {
-    if (auto* s = At(F().sprites, sprite)) s->shown = true;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteShow", "sprite")) s->shown = true;
 }
 void iSpriteHide(int sprite) {
-    if (auto* s = At(F().sprites, sprite)) s->shown = false;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteHide", "sprite")) s->shown = false;
 }
 void iSpriteRender(int sprite, int) {
-    if (auto* s = At(F().sprites, sprite)) s->renders++;
+    if (auto* s = Used(F().sprites, sprite, "iSpriteRender", "sprite")) s->renders++;
 }
 void iSpriteDestroy(int sprite) {
-    if (auto* s = At(F().sprites, sprite)) {
+    if (auto* s = Destroyed(F().sprites, sprite, "iSpriteDestroy", "sprite", F().spriteCount)) {
         s->exists = false;
         s->shown = false;
     }
@@ -70,12 +144,20 @@ int iSoundCreate(const char* file, int) {
     return static_cast<int>(F().sounds.size());
 }
 void iSoundPlayNow(int sound, int flags) {
+    UseSound(sound, "iSoundPlayNow");
     F().soundEvents.push_back({sound, FakeSoundCall::PlayNow, flags});
 }
-void iSoundPlay(int sound, int loops) { F().soundEvents.push_back({sound, FakeSoundCall::Play, loops}); }
-void iSoundStop(int sound, int flags) { F().soundEvents.push_back({sound, FakeSoundCall::Stop, flags}); }
+void iSoundPlay(int sound, int loops) {
+    UseSound(sound, "iSoundPlay");
+    F().soundEvents.push_back({sound, FakeSoundCall::Play, loops});
+}
+void iSoundStop(int sound, int flags) {
+    UseSound(sound, "iSoundStop");
+    F().soundEvents.push_back({sound, FakeSoundCall::Stop, flags});
+}
 
-int iFontCreate(const char* file, int) {
+int iFontCreate(const char* file, int camera) {
+    UseCamera(camera, "iFontCreate", true);
     F().fonts.emplace_back(file);
     return static_cast<int>(F().fonts.size());
 }
@@ -85,6 +167,7 @@ void iPrintColorSet(float r, float g, float b, float a) {
 }
 void AddPrint(const char* text, const TVec2* location, const TVec2* scale, float spacing, int font,
               bool centered, int mode) {
+    UseFont(font, centered ? "iPrintCentered" : "iPrint");
     FakePrint print;
     print.text = text;
     print.location = *location;
@@ -126,50 +209,64 @@ int iParticleCreate(const char* texture, int count) {
     particles.texture = texture;
     particles.count = count;
     F().particles.push_back(particles);
+    F().particleCount.made++;
     return static_cast<int>(F().particles.size());
 }
-void iParticleRenderModeSet(int, int) {}
-void iParticleGravitySet(int, const TVec3*) {}
-void iParticleAirResistanceSet(int, float) {}
+void iParticleRenderModeSet(int particles, int) {
+    Used(F().particles, particles, "iParticleRenderModeSet", "particles");
+}
+void iParticleGravitySet(int particles, const TVec3*) {
+    Used(F().particles, particles, "iParticleGravitySet", "particles");
+}
+void iParticleAirResistanceSet(int particles, float) {
+    Used(F().particles, particles, "iParticleAirResistanceSet", "particles");
+}
 void iParticleColorSet(int particles, const TVec3* from, const TVec3* to) {
-    if (auto* p = At(F().particles, particles)) {
+    if (auto* p = Used(F().particles, particles, "iParticleColorSet", "particles")) {
         p->colorFrom = *from;
         p->colorTo = *to;
     }
 }
 void iParticleLifeTimeSet(int particles, float seconds) {
-    if (auto* p = At(F().particles, particles)) p->lifeTime = seconds;
+    if (auto* p = Used(F().particles, particles, "iParticleLifeTimeSet", "particles")) p->lifeTime = seconds;
 }
 void iParticleShow(int particles) {
-    if (auto* p = At(F().particles, particles)) p->shown = true;
+    if (auto* p = Used(F().particles, particles, "iParticleShow", "particles")) p->shown = true;
 }
 int iParticleEmitterCreate(int particles) {
+    Used(F().particles, particles, "iParticleEmitterCreate", "particles");
+    F().emitterCount.made++;
     FakeEmitter emitter;
     emitter.particles = particles;
     F().emitters.push_back(emitter);
     return static_cast<int>(F().emitters.size());
 }
 void iParticleEmitterLocationSet(int emitter, const TVec3* location) {
-    if (auto* e = At(F().emitters, emitter)) e->location = *location;
+    if (auto* e = Used(F().emitters, emitter, "iParticleEmitterLocationSet", "emitter"))
+        e->location = *location;
 }
-void iParticleEmitterDirectionSet(int, const TVec3*, const TVec3*) {}
+void iParticleEmitterDirectionSet(int emitter, const TVec3*, const TVec3*) {
+    Used(F().emitters, emitter, "iParticleEmitterDirectionSet", "emitter");
+}
 void iParticleEmitterScaleSet(int emitter, const TVec2* from, const TVec2* to) {
-    if (auto* e = At(F().emitters, emitter)) {
+    if (auto* e = Used(F().emitters, emitter, "iParticleEmitterScaleSet", "emitter")) {
         e->scaleFrom = *from;
         e->scaleTo = *to;
     }
 }
 void iParticleEmitterEmit(int emitter, int count, int) {
-    if (auto* e = At(F().emitters, emitter)) {
+    if (auto* e = Used(F().emitters, emitter, "iParticleEmitterEmit", "emitter")) {
         e->emitCalls++;
         e->lastEmitCount = count;
     }
 }
 void iParticleEmitterDestroy(int emitter) {
-    if (auto* e = At(F().emitters, emitter)) e->exists = false;
+    if (auto* e = Destroyed(F().emitters, emitter, "iParticleEmitterDestroy", "emitter", F().emitterCount))
+        e->exists = false;
 }
 void iParticleDestroy(int particles) {
-    if (auto* p = At(F().particles, particles)) p->exists = false;
+    if (auto* p = Destroyed(F().particles, particles, "iParticleDestroy", "particles", F().particleCount))
+        p->exists = false;
 }
 
 int SongLoadFromFile(const char* file) {
@@ -177,18 +274,19 @@ int SongLoadFromFile(const char* file) {
     FakeSong song;
     song.file = file;
     F().songs.push_back(song);
+    F().songCount.made++;
     return static_cast<int>(F().songs.size());
 }
 int SongLoadFromResource(const char*) { return 0; }
 void SongPlay(int song) {
-    if (auto* s = At(F().songs, song)) s->playing = true;
+    if (auto* s = Used(F().songs, song, "SongPlay", "song")) s->playing = true;
 }
 int SongGetOrder(int song) {
-    auto* s = At(F().songs, song);
+    auto* s = Used(F().songs, song, "SongGetOrder", "song");
     return s ? s->order : 0;
 }
 void SongFree(int song) {
-    if (auto* s = At(F().songs, song)) {
+    if (auto* s = Destroyed(F().songs, song, "SongFree", "song", F().songCount)) {
         s->freed = true;
         s->playing = false;
     }
@@ -244,6 +342,13 @@ FakeEngine& FakeEngine::Get() {
 }
 
 void FakeEngine::Reset() { *this = FakeEngine(); }
+
+void FakeEngine::HandleFault(const char* operation, const char* kind, int handle, const char* what) {
+    handleFaults++;
+    if (handleFaultLog.size() < 20)
+        handleFaultLog.push_back(std::string(operation) + ": " + kind + " " + std::to_string(handle) + " " +
+                                 what);
+}
 
 void FakeEngine::PressKey(int code) {
     keysDown.insert(code);

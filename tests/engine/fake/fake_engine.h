@@ -65,6 +65,13 @@ struct FakeSong {
     int order = 0;
 };
 
+// The engine's handles of one kind: how many were made and how many are still alive.
+struct FakeHandleCount {
+    int made = 0;
+    int destroyed = 0;
+    int Live() const { return made - destroyed; }
+};
+
 class FakeEngine {
 public:
     // The one fake, installed with LibInit; Reset gives a fresh engine at clock 1000 s.
@@ -89,9 +96,10 @@ public:
     void EndFrame();
 
     // What the game did.
-    std::vector<FakeSprite> sprites;    // handle h is sprites[h - 1]
-    std::vector<std::string> textures;  // texture t is textures[t - 1]; "" after destroy
-    std::vector<std::string> sounds;    // sound s is sounds[s - 1]
+    std::vector<FakeSprite> sprites;      // handle h is sprites[h - 1]
+    std::vector<std::string> textures;    // texture t is textures[t - 1]; "" after destroy
+    std::vector<bool> texturesDestroyed;  // by texture, as textures
+    std::vector<std::string> sounds;      // sound s is sounds[s - 1]
     std::vector<FakeSoundEvent> soundEvents;
     std::vector<FakePrint> prints;      // printed since the frame began (or iPrintsHide)
     std::vector<FakePrint> lastPrints;  // what the last ended frame drew
@@ -111,6 +119,15 @@ public:
     std::string windowCaption;
     TVec2 mouseResetTo{-1, -1};
     float printColor[4] = {1, 1, 1, 1};
+    int cameras = 0;  // cameras 1..cameras were made
+
+    // Handles made and destroyed, by kind (sounds, fonts and cameras are never destroyed).
+    FakeHandleCount spriteCount, textureCount, particleCount, emitterCount, songCount;
+    // Each call that names a handle never made, one already destroyed (or freed), or destroys
+    // one twice: the real engine would draw the wrong thing or crash there.
+    int handleFaults = 0;
+    std::vector<std::string> handleFaultLog;  // the first few, as "iSpriteShow: sprite 12 destroyed"
+    void HandleFault(const char* operation, const char* kind, int handle, const char* what);
 
     // Inspection helpers.
     const FakeSprite& Sprite(int handle) const { return sprites.at(static_cast<size_t>(handle - 1)); }

@@ -31,6 +31,13 @@ TEST(DdsReader, FollowsTheChannelMasks) {
     auto image = ReadDds(bytes, error);
     ASSERT_TRUE(image) << error;
     EXPECT_EQ(image->rgba, (std::vector<uint8_t>{50, 100, 200, 255}));
+
+    // A mask of all 32 bits: the widest channel a pixel can have still scales to 0..255.
+    std::vector<uint8_t> wide = DdsBytes(2, 1, {{255, 255, 255, 255}, {0, 0, 0, 128}});
+    std::fill_n(wide.begin() + redMask, 4, 0xFF);
+    image = ReadDds(wide, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->rgba, (std::vector<uint8_t>{255, 255, 255, 255, 128, 0, 0, 128}));
 }
 
 TEST(DdsReader, RefusesCompressedAndDamagedFiles) {
@@ -78,6 +85,12 @@ TEST(MeshReader, RefusesMeshesItCannotSizeAndEveryTruncation) {
         "xof 0303txt 0032\nMesh {\n 2;\n 1.0;1.0;0.0;,\n 1.0;1.0;0.0;;\n}\n",  // no area
         "xof 0303txt 0032\nMesh {\n 99999999999;\n}\n",
         "xof 0303txt 0032\nMesh {\n 4;\n 1.0;x;0.0;,\n}\n",
+        // Counts and coordinates that are not numbers, and an extent no float holds.
+        "xof 0303txt 0032\nMesh {\n nan;\n 1.0;1.0;0.0;,\n 2.0;3.0;0.0;;\n}\n",
+        "xof 0303txt 0032\nMesh {\n inf;\n 1.0;1.0;0.0;,\n 2.0;3.0;0.0;;\n}\n",
+        "xof 0303txt 0032\nMesh {\n 2;\n 1.0;nan;0.0;,\n 2.0;3.0;0.0;;\n}\n",
+        "xof 0303txt 0032\nMesh {\n 2;\n -inf;1.0;0.0;,\n 2.0;3.0;0.0;;\n}\n",
+        "xof 0303txt 0032\nMesh {\n 2;\n -3e38;1.0;0.0;,\n 3e38;3.0;0.0;;\n}\n",
     };
     for (const std::string& text : cases) {
         std::string error;

@@ -156,10 +156,15 @@ class Desktop:
 
     # Pictures.
 
-    def screen(self):
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=30,
-                              check=True).stdout
-        return _parse_xwd(data)
+    def screen(self, attempts=3):
+        """The whole screen. xwd fails when a window goes while it reads it (a game starting or
+        killed), so it is asked again."""
+        for attempt in range(attempts):
+            result = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, timeout=30)
+            if result.returncode == 0:
+                return _parse_xwd(result.stdout)
+            time.sleep(0.2)
+        raise SessionError("xwd failed: %s" % result.stderr.decode(errors="replace").strip())
 
     def client(self, window):
         """The window's 800 x 600 client area."""

@@ -5,6 +5,7 @@ The game keeps its settings and high scores in its own data/ folder, so it alway
 fresh copy, never from the build folder itself.
 """
 import os
+import select
 import shutil
 import signal
 import struct
@@ -31,29 +32,32 @@ def end_cleanly_on_terminate():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
 
 
-def _start_xvfb(log):
-    """Xvfb on the first display from 60 up that is free and that it manages to open."""
-    display = 60 + os.getpid() % 200
-    for _ in range(200):
-        display += 1
-        if (Path("/tmp/.X11-unix/X%d" % display).exists()
-                or Path("/tmp/.X%d-lock" % display).exists()):
-            continue
-        process = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "1024x768x24",
-                                    "-nolisten", "tcp"], stdout=log, stderr=log)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            if process.poll() is not None:
-                break  # another run took this display a moment before us
-            # The socket appears before the server answers: wait until a client can connect.
-            if Path("/tmp/.X11-unix/X%d" % display).exists() and subprocess.run(
-                    ["xdpyinfo", "-display", ":%d" % display], capture_output=True).returncode == 0:
-                return process, ":%d" % display
-            time.sleep(0.05)
+def _start_xvfb(log, attempts=3):
+    """Xvfb on a display it picks itself: it takes the first free number under its own lock and
+    tells it when clients can connect, so window tests running side by side never share one."""
+    for _ in range(attempts):
+        read_end, write_end = os.pipe()
+        process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                    "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write_end,))
+        os.close(write_end)
+        answer = b""
+        deadline = time.monotonic() + 30
+        try:
+            while not answer.endswith(b"\n") and time.monotonic() < deadline:
+                ready, _, _ = select.select([read_end], [], [], 0.5)
+                if ready:
+                    part = os.read(read_end, 32)
+                    if not part:
+                        break  # the server ended before it was ready
+                    answer += part
+        finally:
+            os.close(read_end)
+        if answer.endswith(b"\n") and process.poll() is None:
+            return process, ":%d" % int(answer)
         if process.poll() is None:
             process.kill()
-            process.wait()
-    raise SessionError("no free display for Xvfb")
+        process.wait()
+    raise SessionError("Xvfb did not start")
 
 
 def _parse_xwd(data):

@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# Builds the game for 64-bit Windows with Debian's mingw-w64 and zips it:
+#
+#     scripts/build-windows.sh [BUILD_DIR]        (default: build-windows)
+#
+# The libraries the game needs (SDL2, SDL2_image, SDL2_mixer, libxmp, libcurl) are built for
+# Windows from Debian's own source packages (apt-get source), into BUILD_DIR/deps/prefix; each
+# is built once and kept (delete its stamp in BUILD_DIR/deps/stamps to build it again). Then the
+# game: Coopward.exe, SYSTEM.dll, every DLL they load, and the game data, in BUILD_DIR/Coopward,
+# zipped as BUILD_DIR/Coopward-windows.zip. The storage and byte-codec unit tests are built too
+# and run under Wine. Installs mingw-w64, Wine and the rest it needs when they are missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/build-windows}")
+deps=$out/deps
+prefix=$deps/prefix
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+triplet=x86_64-w64-mingw32
+jobs=$(nproc)
+mkdir -p "$deps/src" "$deps/build" "$deps/stamps" "$prefix"
+started=$(date +%s)
+
+say() { echo "== $*"; }
+
+# --- the tools ---------------------------------------------------------------------------------
+packages=(mingw-w64 cmake make pkg-config dpkg-dev zip python3 python3-cairo python3-pil python3-numpy
+          fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans googletest wine wine64 xvfb)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+if [[ ${#missing[@]} -gt 0 ]]; then
+  say "installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# --- Debian's sources --------------------------------------------------------------------------
+sources=(libsdl2 libsdl2-image libsdl2-mixer libxmp curl)
+if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2$'; then
+  say "enabling Debian's source packages (deb-src)"
+  . /etc/os-release
+  "${sudo[@]}" tee /etc/apt/sources.list.d/coopward-deb-src.sources >/dev/null <<EOF
+# Debian's source packages, for scripts/build-windows.sh (apt-get source).
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME} ${VERSION_CODENAME}-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: ${VERSION_CODENAME}-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+fi
+
+# The unpacked source folder of a Debian source package, fetched when it is not there yet.
+source_dir() {
+  local package=$1 folder
+  folder=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | sort | tail -n 1)
+  if [[ -z $folder ]]; then
+    (cd "$deps/src" && apt-get source -q "$package" >&2)
+    folder=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | sort | tail -n 1)
+  fi
+  [[ -n $folder ]] || { echo "no source folder for $package" >&2; exit 1; }
+  echo "$folder"
+}
+
+# Builds and installs one library with CMake into the prefix, once.
+cmake_library() {
+  local name=$1 package=$2
+  shift 2
+  if [[ -f $deps/stamps/$name ]]; then
+    echo "   $name: built before"
+    return
+  fi
+  local source
+  source=$(source_dir "$package")
+  say "$name from $(basename "$source")"
+  local t0=$SECONDS
+  rm -rf "$deps/build/$name"
+  cmake -S "$source" -B "$deps/build/$name" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$deps/build/$name.configure.log"
+  cmake --build "$deps/build/$name" -j "$jobs" >"$deps/build/$name.build.log"
+  cmake --install "$deps/build/$name" >"$deps/build/$name.install.log"
+  echo "   $name: $((SECONDS - t0)) s"
+  touch "$deps/stamps/$name"
+}
+
+deps_started=$SECONDS
+say "the libraries for Windows, in $prefix"
+cmake_library SDL2 libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+cmake_library libxmp libxmp -DBUILD_SHARED=ON -DBUILD_STATIC=OFF -DWITH_UNIT_TESTS=OFF
+# PNG and JPEG through the library's built-in loaders; no other format is used.
+cmake_library SDL2_image libsdl2-image -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=OFF \
+  -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+  -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
+# WAV only: the music is played through libxmp.
+cmake_library SDL2_mixer libsdl2-mixer -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
+  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
+  -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OPUS=OFF \
+  -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_SAMPLES=OFF
+# Windows' own TLS (Schannel) and nothing else from outside.
+cmake_library curl curl -DBUILD_SHARED_LIBS=ON -DBUILD_CURL_EXE=OFF -DBUILD_TESTING=OFF \
+  -DCURL_USE_SCHANNEL=ON -DCURL_USE_OPENSSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_USE_LIBPSL=OFF \
+  -DUSE_LIBIDN2=OFF -DUSE_NGHTTP2=OFF -DCURL_ZLIB=OFF -DCURL_BROTLI=OFF -DCURL_ZSTD=OFF \
+  -DENABLE_MANUAL=OFF -DCURL_DISABLE_LDAP=ON
+# The unit tests' framework, from Debian's googletest package's sources.
+if [[ ! -f $deps/stamps/googletest ]]; then
+  say "googletest from /usr/src/googletest"
+  rm -rf "$deps/build/googletest"
+  cmake -S /usr/src/googletest -B "$deps/build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF \
+    -Dgtest_disable_pthreads=OFF >"$deps/build/googletest.configure.log"
+  cmake --build "$deps/build/googletest" -j "$jobs" >"$deps/build/googletest.build.log"
+  cmake --install "$deps/build/googletest" >"$deps/build/googletest.install.log"
+  touch "$deps/stamps/googletest"
+fi
+deps_seconds=$((SECONDS - deps_started))
+
+# --- the game ----------------------------------------------------------------------------------
+game_started=$SECONDS
+say "the game"
+build=$out/build
+cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON \
+  -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target Coopward SYSTEM assets
+unit_tests=(bytes_test platform_test storage_tests)
+cmake --build "$build" -j "$jobs" --target "${unit_tests[@]}"
+game_seconds=$((SECONDS - game_started))
+
+# --- the folder and the zip --------------------------------------------------------------------
+say "the game folder and the zip"
+folder=$out/Coopward
+rm -rf "$folder"
+mkdir -p "$folder"
+cp "$build/game/Coopward.exe" "$build/game/SYSTEM.dll" "$folder/"
+for item in data sound wdata moregames.url play.url; do
+  [[ -e $build/game/$item ]] && cp -r "$build/game/$item" "$folder/"
+done
+rm -f "$folder"/data/{settings,records,boss,game,eggs,chick,mis}.dat*
+
+# Every DLL that the program and the engine load, and the DLLs those load, from the prefix or
+# the compiler's folders; Windows' own DLLs are not shipped.
+search=("$prefix/bin" "$(dirname "$($triplet-g++-posix -print-libgcc-file-name)")"
+        "/usr/$triplet/lib")
+find_dll() {
+  local name=$1 folder found
+  for folder in "${search[@]}"; do
+    found=$(find "$folder" -maxdepth 1 -iname "$name" -print -quit 2>/dev/null)
+    [[ -n $found ]] && { echo "$found"; return; }
+  done
+}
+queue=("$folder/Coopward.exe" "$folder/SYSTEM.dll")
+while [[ ${#queue[@]} -gt 0 ]]; do
+  binary=${queue[0]}
+  queue=("${queue[@]:1}")
+  for dll in $($triplet-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
+    [[ -e $folder/$dll ]] && continue
+    found=$(find_dll "$dll")
+    if [[ -n $found ]]; then
+      cp "$found" "$folder/$dll"
+      queue+=("$folder/$dll")
+    fi
+  done
+done
+$triplet-strip --strip-unneeded "$folder"/*.dll "$folder"/*.exe
+echo "   $(cd "$folder" && ls *.exe *.dll | tr '\n' ' ')"
+zip_file=$out/Coopward-windows.zip
+rm -f "$zip_file"
+(cd "$out" && zip -q -r "$zip_file" Coopward)
+
+# --- the unit tests under Wine -----------------------------------------------------------------
+say "unit tests under Wine"
+export WINEPREFIX=$out/wine WINEDEBUG=-all
+[[ -d $WINEPREFIX ]] || wineboot --init >/dev/null 2>&1 || true
+tests_dir=$out/unit-tests
+rm -rf "$tests_dir"
+mkdir -p "$tests_dir"
+for test in "${unit_tests[@]}"; do
+  cp "$(find "$build/tests" -name "$test.exe" -print -quit)" "$tests_dir/"
+done
+for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do cp "$folder/$dll" "$tests_dir/"; done
+cp "$prefix"/bin/libgtest*.dll "$tests_dir/" 2>/dev/null || true
+failed=0
+for test in "${unit_tests[@]}"; do
+  if (cd "$tests_dir" && wine64 "$test.exe" --gtest_brief=1 >"$test.log" 2>&1); then
+    echo "   $test: $(grep -c '^\[       OK \]' "$tests_dir/$test.log" || true) passed" \
+         "($(grep -E '^\[  PASSED  \]' "$tests_dir/$test.log" | head -n 1))"
+  else
+    echo "   $test FAILED:"
+    sed 's/^/      /' "$tests_dir/$test.log" | tail -n 40
+    failed=1
+  fi
+done
+
+echo "== Windows build: libraries $deps_seconds s, game $game_seconds s, all $(( $(date +%s) - started )) s"
+echo "== $zip_file"
+exit $failed
