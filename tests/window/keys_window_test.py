@@ -119,6 +119,14 @@ class KeysAndRestarts(unittest.TestCase):
                         "no egg ever reached the track")
         time.sleep(1)
 
+    def paused(self, window):
+        """The field once the game is paused: the eggs stay where the picture shows them, however
+        long the keys that follow take to arrive on a busy machine."""
+        self.desktop.key("space")
+        self.assertTrue(wait_for(lambda: pause_text_shown(self.desktop.client(window)), 10), "no pause")
+        time.sleep(0.3)
+        return self.desktop.client(window)
+
     def chain(self, shot):
         kind = self.pictures.track_shown(shot)
         if kind is None:
@@ -237,8 +245,15 @@ class KeysAndRestarts(unittest.TestCase):
         time.sleep(5.5)
         ready = desktop.client(window)
         desktop.save(ready, "4-exit-ready")
-        desktop.run("xdotool", "click", "1")
-        self.assertIsNotNone(wait_for(lambda: desktop.first.poll() is not None, 10), "the program did not end")
+        # The countdown goes by frames: on a busy machine it may not have run out yet, so the
+        # click is given again until the program ends.
+        ended = None
+        for _ in range(15):
+            desktop.run("xdotool", "click", "1")
+            ended = wait_for(lambda: desktop.first.poll() is not None, 2)
+            if ended:
+                break
+        self.assertIsNotNone(ended, "the program did not end")
         self.assertEqual(desktop.first.returncode, 0)
         self.assertEqual(desktop.opened(), [["https://coopward.example.org/play"]])
         time.sleep(1)
@@ -248,7 +263,7 @@ class KeysAndRestarts(unittest.TestCase):
         desktop = self.open_desktop(window_manager=True)
         window = self.start_on_menu()
         self.play_until_eggs_roll(window)
-        before = desktop.client(window)
+        before = self.paused(window)
         desktop.key("F12")
         desktop.save(before, "1-before")
         self.assertIsNotNone(wait_for(lambda: desktop.first.poll() is not None, 10), "the program did not end")
@@ -271,7 +286,7 @@ class KeysAndRestarts(unittest.TestCase):
         desktop = self.open_desktop(window_manager=True)
         window = self.start_on_menu()
         self.play_until_eggs_roll(window)
-        before = desktop.client(window)
+        before = self.paused(window)
         desktop.key("alt+Return")
         desktop.save(before, "1-before")
         self.assertIsNotNone(wait_for(lambda: desktop.first.poll() is not None, 10), "the program did not end")

@@ -86,8 +86,8 @@ class Way:
 
 
 class Run:
-    def __init__(self, desktop, window):
-        self.desktop, self.window = desktop, window
+    def __init__(self, desktop, window, pictures):
+        self.desktop, self.window, self.pictures = desktop, window, pictures
 
     def key(self, *keys):
         self.desktop.key(*keys)
@@ -101,7 +101,10 @@ class Run:
 
     def play(self):
         self.key("Return")  # Start
-        time.sleep(2)  # the level's caption, then play
+        # The level's caption, then play: waited for, since a busy machine starts slowly.
+        if not wait_for(lambda: self.pictures.track_shown(self.desktop.client(self.window)), 30):
+            raise SessionError("no track after Start")
+        time.sleep(1)
 
 
 def apply_options(run):
@@ -118,7 +121,10 @@ def name_entry_ok(run):
     run.play()
     run.key("Escape")
     run.key("Return")  # Yes: a new best score, the name entry
-    run.key("h", "e", "n", "Return", "Down", "Down", "Return")  # a name, OK
+    # One key at a time: the name entry takes one letter a frame, and a frame of a busy machine
+    # can last longer than xdotool's pause between two keys.
+    for key in ("h", "e", "n", "Return", "Down", "Down", "Return"):  # a name, OK
+        run.key(key)
 
 
 def clear_records(run):
@@ -162,11 +168,15 @@ class Killer:
     def desktop(self, way):
         desktop = Desktop(GAME, OUT, way.name, way.window_manager)
         # The folder every run of this way starts from: the files of a first start.
-        desktop.start()
-        if not wait_for(desktop.viewable_window, 60):
-            raise SessionError("no window on the first start")
-        time.sleep(1.5)
-        stop(desktop)
+        try:
+            desktop.start()
+            if not wait_for(desktop.viewable_window, 60):
+                raise SessionError("no window on the first start")
+            time.sleep(1.5)
+            stop(desktop)
+        except BaseException:
+            desktop.close()
+            raise
         if way.low_records:
             (desktop.game / "data" / "records.dat").write_bytes(record_bytes([-1 - i for i in range(10)]))
         self.template = desktop.folder / "template"
@@ -211,7 +221,7 @@ class Killer:
             raise SessionError("no main menu")
         try:
             desktop.focus(window)
-            way.drive(Run(desktop, window))
+            way.drive(Run(desktop, window, self.pictures))
         except (SessionError, KeyError, ValueError, subprocess.SubprocessError):
             if not wait_for(lambda: process.poll() is not None, 5):
                 raise
@@ -298,7 +308,14 @@ class Killer:
         log = OUT / ("%s-dry-run.txt" % way.name)
         process = self.traced(desktop, log=log)
         self.drive(desktop, way, process)
-        time.sleep(2)
+
+        def written():
+            text = Path(log).read_text()
+            return all('.new", "%s' % (desktop.game / "data" / name) in text for name in way.files)
+        # Every file of the way renamed into place (a busy machine may take a while), then a moment
+        # for the calls that follow.
+        wait_for(written, 20)
+        time.sleep(1)
         stop(desktop)
         self.written = {name: (desktop.game / "data" / name).read_bytes() for name in EXACT
                         if (desktop.game / "data" / name).is_file()}
@@ -330,20 +347,23 @@ class Killer:
         """Kills the game kills times on this way. A desktop that breaks under a run (its X server
         gone) is set up again, and the run counts as missed."""
         desktop, calls = None, []
+        reported = len(self.damaged)
         try:
             for number in range(kills):
-                if desktop is None:
-                    desktop = self.desktop(way)
-                    calls = self.dry_run(desktop, way)
-                call = self.rng.choice(calls)
-                label = "%s kill %d before %s #%d" % (way.name, number + 1, *call)
+                label = "%s kill %d" % (way.name, number + 1)
                 try:
+                    if desktop is None:
+                        desktop = self.desktop(way)
+                        calls = self.dry_run(desktop, way)
+                    call = self.rng.choice(calls)
+                    label = "%s kill %d before %s #%d" % (way.name, number + 1, *call)
                     self.kill_once(desktop, way, call, label)
                 except SessionError as error:
                     self.missed.append("%s: %s" % (label, error))
                     if len(self.missed) > max(3, KILLS // 20):
                         raise
-                    desktop.close()
+                    if desktop is not None:
+                        desktop.close()
                     desktop = None
                 self.done[way.name] = self.done.get(way.name, 0) + 1
                 self.calls[way.name] = len(calls)
@@ -351,6 +371,9 @@ class Killer:
                     progress.write("%s %s: %d kills, %d damaged, %d missed\n"
                                    % (time.strftime("%H:%M:%S"), label, self.kills, len(self.damaged),
                                       len(self.missed)))
+                    for problem in self.damaged[reported:]:
+                        progress.write("  DAMAGED %s\n" % problem)
+                    reported = len(self.damaged)
         finally:
             if desktop is not None:
                 desktop.close()

@@ -199,13 +199,13 @@ class HighScoreWay(unittest.TestCase):
         self.leave_game_into_the_name_entry()
         self.desktop.run("xdotool", "keydown", "shift")
         time.sleep(0.1)
-        self.desktop.key("h")
+        self.desktop.type("h")
         time.sleep(0.1)
         self.desktop.run("xdotool", "keyup", "shift")
-        self.desktop.key("e", "n", "n", "y")
+        self.desktop.type("e", "n", "n", "y")
         time.sleep(0.5)
         self.shot("3-name-typed")
-        self.desktop.key("Return", "Down", "Down", "Return")  # end the editing, OK
+        self.desktop.type("Return", "Down", "Down", "Return")  # end the editing, OK
         time.sleep(0.7)
         self.assertTrue(question_in(self.shot("4-submit-question"), red=False), "no submit question")
         self.desktop.key("Return")  # Yes
@@ -233,7 +233,7 @@ class HighScoreWay(unittest.TestCase):
         self.server.wait(10)
         self.start_game()
         self.leave_game_into_the_name_entry()
-        self.desktop.key("a", "Return", "Down", "Down", "Return", "Return")  # a name, OK, Yes
+        self.desktop.type("a", "Return", "Down", "Down", "Return", "Return")  # a name, OK, Yes
         failed = wait_for(lambda: question_in(self.desktop.client(self.window), red=True)
                           and answers_shown(self.desktop.client(self.window)), 30)
         self.assertTrue(failed, "no failure question")

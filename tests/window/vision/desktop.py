@@ -4,6 +4,7 @@ desktop opener on the PATH that records what the game asks it to open. The game'
 are found by their program file, so the instances a restart starts are seen as well.
 """
 import os
+import re
 import shutil
 import stat
 import subprocess
@@ -79,7 +80,13 @@ class Desktop:
         raise SessionError("openbox did not start")
 
     def close(self):
-        subprocess.run(["pkill", "-KILL", "-f", "^%s" % (self.game / "Coopward")], check=False)
+        # A restart under way may start one more instance after the first kill: kill until none
+        # is left, so that no instance of this run ever meets the next run's display.
+        for _ in range(50):
+            subprocess.run(["pkill", "-KILL", "-f", "^%s" % (self.game / "Coopward")], check=False)
+            time.sleep(0.1)
+            if not self.pids():
+                break
         if self.first is not None:
             self.first.wait(10)
         for process in (self.manager, self.xvfb):
@@ -112,9 +119,15 @@ class Desktop:
         return {int(pid) for pid in out.split()}
 
     def windows(self):
-        """The game's windows, mapped or not, newest last."""
+        """The game's windows, mapped or not, newest last: only those of this desktop's game
+        processes, never one of a program left from an earlier run on a display of that number."""
         out = self.run("xdotool", "search", "--name", "^Coopward$", check=False)
-        return out.split()
+        ours = self.pids()
+        return [window for window in out.split() if self.window_pid(window) in ours]
+
+    def window_pid(self, window):
+        match = re.search(r"= (\d+)", self.run("xprop", "-id", window, "_NET_WM_PID", check=False))
+        return int(match.group(1)) if match else None
 
     def window_info(self, window):
         info = self.run("xwininfo", "-id", window, check=False)
@@ -143,6 +156,13 @@ class Desktop:
     def key(self, *keys):
         """Keys pressed in order, to the window that has the focus."""
         self.run("xdotool", "key", "--delay", "60", *keys)
+
+    def type(self, *keys, pause=0.25):
+        """Keys pressed one at a time, each in a frame of its own however slow the frames are:
+        the name entry takes one letter a frame."""
+        for key in keys:
+            self.run("xdotool", "key", key)
+            time.sleep(pause)
 
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", window, check=False)

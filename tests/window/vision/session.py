@@ -179,6 +179,10 @@ class GameSession:
             result = subprocess.run(["xdotool", "search", "--name", "^Coopward$"], env=self.env,
                                     capture_output=True, text=True, timeout=30)
             for line in result.stdout.split():
+                owner = subprocess.run(["xprop", "-id", line, "_NET_WM_PID"], env=self.env,
+                                       capture_output=True, text=True, timeout=30).stdout
+                if not owner.endswith("= %d\n" % self.program.pid):
+                    continue  # a window of a program left from an earlier run on this display
                 info = subprocess.run(["xwininfo", "-id", line], env=self.env,
                                       capture_output=True, text=True, timeout=30).stdout
                 if "IsViewable" in info and "Width: %d" % FIELD_WIDTH in info:
