@@ -108,9 +108,12 @@ void TMainForm::ThreeImpactInit() {
     Snail->Load();
 
     GameFont = iFontCreate("data\\_font\\CyrillicHover.wid", Camera);
+    // The cursor's first picture goes through the cursor's own cache too, so that changing to
+    // it later never loads it a second time.
     ForgetCursorPictures();
-    CursorSprite = CreatePictureSprite(
-        SpriteMesh, ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png", 1, 1);
+    CursorSprite = iSpriteCreate(SpriteMesh, 0);
+    iSpriteScaleSet(CursorSprite, V2(1, 1));
+    SetCursorPicture(ShowsPlayField(GameState) ? "data\\curshoot.png" : "data\\cursor.png");
     iMouseReset(V2(0.5, 0.5));
     iSpriteHide(LoadingSprite);
     if (GameState == gsOptions) EditedSettings = Settings;

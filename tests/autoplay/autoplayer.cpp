@@ -206,7 +206,11 @@ void Autoplay::Reborn() {
                          : BossRecord.StartVisible    ? "Alt+Enter"
                                                       : "the boss key"]++;
         if (resumes) {
-            CompareResumed(before);
+            // The record holds the state of the moment the key was taken: the one-frame level
+            // start becomes play later in that same frame, and is not a state a game resumes.
+            TGameSnapshot asked = before;
+            asked.state = static_cast<TGameState>(BossRecord.SavedState);
+            CompareResumed(asked);
         } else if (GameState != gsMainMenu || Game->Score != 0) {
             // A display mode applied or the window maximised writes no record: a fresh start.
             checks.Fault("restart",

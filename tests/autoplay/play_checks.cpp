@@ -170,17 +170,18 @@ void TPlayChecks::CheckMenuCounts(const FakeEngine& fake) {
         if (!fake.texturesDestroyed[i] && handle != Game->Missile->Texture && handle != Game->PipeTexture)
             textures[fake.textures[i]]++;
     }
-    if (!menuTextures.empty()) {
-        for (const auto& [file, count] : textures) {
-            const auto before = menuTextures.find(file);
-            const int was = before == menuTextures.end() ? 0 : before->second;
-            if (count <= was) continue;
-            Fault("leak across games", "textures of " + file + ": " + std::to_string(count) +
-                                           " alive on the main menu after a game, " + std::to_string(was) +
-                                           " after the one before");
-        }
+    // Against the most of each seen after any earlier game of this run: a picture kept for the
+    // next game and first loaded by this one (the aiming cursor, when the run came back to the
+    // game's leave question and never showed the aim) is not a leak; one more every game is.
+    for (const auto& [file, count] : textures) {
+        const auto before = menuTextures.find(file);
+        const int was = before == menuTextures.end() ? 0 : before->second;
+        if (was == 0 || count <= was) continue;
+        Fault("leak across games", "textures of " + file + ": " + std::to_string(count) +
+                                       " alive on the main menu after a game, at most " +
+                                       std::to_string(was) + " after the earlier ones");
     }
-    menuTextures.swap(textures);
+    for (const auto& [file, count] : textures) menuTextures[file] = std::max(menuTextures[file], count);
 }
 
 void TPlayChecks::CheckChain() {

@@ -28,7 +28,7 @@ def start_xvfb():
     """Xvfb on a display it picks itself under its own lock (tests side by side never share
     one); returns the process and the display once clients can connect."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1024x768x24",
                                 "-nolisten", "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                pass_fds=(write_end,))
     os.close(write_end)

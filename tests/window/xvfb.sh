@@ -4,7 +4,7 @@
 start_xvfb() {
   local log=$1 number_file
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 600); do
     [[ $(wc -l <"$number_file") -ge 1 ]] && break

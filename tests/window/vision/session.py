@@ -37,8 +37,11 @@ def _start_xvfb(log, attempts=3):
     tells it when clients can connect, so window tests running side by side never share one."""
     for _ in range(attempts):
         read_end, write_end = os.pipe()
-        process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                    "-nolisten", "tcp"], stdout=log, stderr=log, pass_fds=(write_end,))
+        # -noreset: without it the server resets when its last client goes (a game killed), and a
+        # game starting at that moment finds no display.
+        process = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0",
+                                    "1024x768x24", "-nolisten", "tcp"], stdout=log, stderr=log,
+                                   pass_fds=(write_end,))
         os.close(write_end)
         answer = b""
         deadline = time.monotonic() + 30
