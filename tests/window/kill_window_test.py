@@ -40,6 +40,7 @@ SIZES = {"settings.dat": (20, 20), "records.dat": (160, 160), "boss.dat": (6, 6)
 EXACT = ("settings.dat", "records.dat")
 CALL = re.compile(r"^(\w+)\(")
 PID = re.compile(r"^\d+ +")
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE
 WRITING_CALLS = {"openat", "open", "write", "pwrite64", "fsync", "fdatasync", "close", "rename", "renameat",
                  "renameat2", "unlink", "unlinkat", "ftruncate"}
 
@@ -381,6 +382,15 @@ class Killer:
 
 def main():
     end_cleanly_on_terminate()
+    # A machine that forbids tracing (some containers) cannot run this test: it says so and is
+    # counted as skipped, never as passed.
+    try:
+        traced = subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode == 0
+    except OSError:
+        traced = False
+    if not traced:
+        print("strace cannot trace programs on this machine: the kill test is skipped")
+        sys.exit(SKIPPED)
     OUT.mkdir(parents=True, exist_ok=True)
     killer = Killer()
     started = time.monotonic()
