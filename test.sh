@@ -17,6 +17,10 @@ echo "== build and test"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOOPWARD_TESTS=ON -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
+echo "== the installed game (cmake --install into a temporary prefix)"
+tests/install/install_test.sh build
+echo "== the Windows build under Wine (only when scripts/build-windows.sh has made it)"
+tests/windows/wine_smoke_test.sh build-windows
 
 echo "== sanitizers"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_SANITIZE=ON -DCOOPWARD_ASSETS=OFF -DCOOPWARD_TESTS=ON >/dev/null

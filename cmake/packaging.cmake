@@ -73,8 +73,8 @@ set(CPACK_PACKAGE_VERSION ${COOPWARD_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Coopward developers")
 set(CPACK_PACKAGE_CONTACT "The Coopward developers <coopward@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "colour-matching chain shooter in a hen yard")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "colour-matching chain shooter in a hen yard
-Hens walk along a conveyor and drop coloured eggs into a clay track; the
+# CPack puts the summary above this as the synopsis line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Hens walk along a conveyor and drop coloured eggs into a clay track; the
 eggs roll as a chain towards a hungry snake. Aim the cannon with the mouse
 and fire eggs into the chain: three or more of one colour hatch into chicks,
 gaps close, and new runs can hatch again in a chain reaction. Bonus eggs
@@ -88,6 +88,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+# Installing and packaging take the game as built (cmake --build first): they do not build the
+# tests, the score server and the benchmarks too, which the package never holds.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Only the game: the score server and the tests are not part of the package.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};Coopward;ALL;/")
 include(CPack)

@@ -93,15 +93,41 @@ cmake_library() {
   touch "$deps/stamps/$name"
 }
 
+# Builds and installs one library with its configure script into the prefix, once.
+configure_library() {
+  local name=$1 package=$2
+  shift 2
+  if [[ -f $deps/stamps/$name ]]; then
+    echo "   $name: built before"
+    return
+  fi
+  local source
+  source=$(source_dir "$package")
+  say "$name from $(basename "$source")"
+  local t0=$SECONDS
+  rm -rf "$deps/build/$name"
+  cp -r "$source" "$deps/build/$name"
+  (cd "$deps/build/$name" &&
+    ./configure --host=$triplet CC=$triplet-gcc-posix --prefix="$prefix" "$@" >"$deps/build/$name.configure.log" &&
+    make -j "$jobs" >"$deps/build/$name.build.log" &&
+    make install >"$deps/build/$name.install.log")
+  echo "   $name: $((SECONDS - t0)) s"
+  touch "$deps/stamps/$name"
+}
+
 deps_started=$SECONDS
 say "the libraries for Windows, in $prefix"
 cmake_library SDL2 libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-cmake_library libxmp libxmp -DBUILD_SHARED=ON -DBUILD_STATIC=OFF -DWITH_UNIT_TESTS=OFF
+# Debian's libxmp 4.5 is built with its configure script (its CMake files came later).
+configure_library libxmp libxmp --disable-static
 # PNG and JPEG through the library's built-in loaders; no other format is used.
 cmake_library SDL2_image libsdl2-image -DBUILD_SHARED_LIBS=ON -DSDL2IMAGE_VENDORED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
   -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF
+# Its package file still asks for libjpeg and libpng, which the built-in loaders do not use.
+sed -i -E 's/^if\(SDL2IMAGE_(JPG|PNG) AND NOT SDL2IMAGE_VENDORED/if(SDL2IMAGE_\1 AND NOT SDL2IMAGE_BACKEND_STB AND NOT SDL2IMAGE_VENDORED/' \
+  "$prefix/lib/cmake/SDL2_image/SDL2_imageConfig.cmake"
 # WAV only: the music is played through libxmp.
 cmake_library SDL2_mixer libsdl2-mixer -DBUILD_SHARED_LIBS=ON -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF \
@@ -156,8 +182,9 @@ find_dll() {
   local name=$1 folder found
   for folder in "${search[@]}"; do
     found=$(find "$folder" -maxdepth 1 -iname "$name" -print -quit 2>/dev/null)
-    [[ -n $found ]] && { echo "$found"; return; }
+    [[ -n $found ]] && { echo "$found"; return 0; }
   done
+  return 0  # one of Windows' own
 }
 queue=("$folder/Coopward.exe" "$folder/SYSTEM.dll")
 while [[ ${#queue[@]} -gt 0 ]]; do
@@ -192,9 +219,8 @@ for dll in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do cp "$folde
 cp "$prefix"/bin/libgtest*.dll "$tests_dir/" 2>/dev/null || true
 failed=0
 for test in "${unit_tests[@]}"; do
-  if (cd "$tests_dir" && wine64 "$test.exe" --gtest_brief=1 >"$test.log" 2>&1); then
-    echo "   $test: $(grep -c '^\[       OK \]' "$tests_dir/$test.log" || true) passed" \
-         "($(grep -E '^\[  PASSED  \]' "$tests_dir/$test.log" | head -n 1))"
+  if (cd "$tests_dir" && wine "$test.exe" --gtest_brief=1 >"$test.log" 2>&1); then
+    echo "   $test: $(grep -E '^\[  PASSED  \]' "$tests_dir/$test.log" | head -n 1)"
   else
     echo "   $test FAILED:"
     sed 's/^/      /' "$tests_dir/$test.log" | tail -n 40

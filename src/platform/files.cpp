@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// windows.h names its own ReplaceFileA so; ours is Platform::ReplaceFile.
+#undef ReplaceFile
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

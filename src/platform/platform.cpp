@@ -8,8 +8,10 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <shellapi.h>
+// windows.h before shellapi.h, which needs its definitions.
 #include <windows.h>
+
+#include <shellapi.h>
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -37,7 +39,14 @@ std::string ProgramFile() {
     return std::string(buffer, length);
 }
 
-void* LibraryOpen(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+void* LibraryOpen(const std::string& path) {
+    // LoadLibrary wants backslashes; the caller joins the folder and the name with a slash.
+    std::string native = path;
+    for (char& c : native) {
+        if (c == '/') c = '\\';
+    }
+    return reinterpret_cast<void*>(LoadLibraryA(native.c_str()));
+}
 
 void* LibrarySymbol(void* library, const char* name) {
     return reinterpret_cast<void*>(GetProcAddress(reinterpret_cast<HMODULE>(library), name));

@@ -106,8 +106,11 @@ TEST_F(GameFolders, PortableThePlayersFilesStayInTheGameFoldersData) {
     SetGameDirectory(Program().string());
     Touch(Program() / "Data" / "Settings.DAT");
     const std::string settings = ResolvePlayerPath("data\\settings.dat");
-    EXPECT_EQ(fs::path(settings), Program() / "Data" / "Settings.DAT");
-    EXPECT_EQ(ShownPlayerPath(settings), "Data/Settings.DAT");
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(settings, Program() / "Data" / "Settings.DAT", error)) << settings;
+    // Where the file system ignores letter case (Windows) the name is kept as written.
+    const bool ignoresCase = fs::exists(Program() / "DATA");
+    EXPECT_EQ(ShownPlayerPath(settings), ignoresCase ? "data/settings.dat" : "Data/Settings.DAT");
     EXPECT_EQ(ShownPlayerPath((Program() / "data" / "boss.dat.bad.2").string()), "data/boss.dat.bad.2");
     // A folder whose name only begins like the game folder's is not inside it.
     const std::string beside = Program().string() + "-old/data/settings.dat";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,16 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    std::string In(const std::string& relative) const { return (folder / relative).string(); }
+    std::string In(const std::string& relative) const {
+        return (folder / std::filesystem::path(relative).make_preferred()).string();
+    }
+    // Where the file system itself ignores letter case (Windows), a name as written already
+    // names the file and is kept as it is: there paths are compared without regard to case.
+    std::string Comparable(std::string path) const {
+        if (std::filesystem::exists(folder / "DATA"))
+            for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return path;
+    }
 
     std::filesystem::path folder;
     std::string saved;
@@ -42,12 +52,12 @@ TEST_F(GamePath, FindsFilesWhateverTheCaseAndSeparators) {
         {"Sound\\SHOOT.WAV", "sound/shoot.WAV"},
     };
     for (const auto& entry : cases)
-        EXPECT_EQ(ResolveGamePath(entry.written), In(entry.found)) << entry.written;
+        EXPECT_EQ(Comparable(ResolveGamePath(entry.written)), Comparable(In(entry.found))) << entry.written;
 }
 
 TEST_F(GamePath, MissingFilesKeepTheNameAsWritten) {
-    EXPECT_EQ(ResolveGamePath("DATA\\Missing\\X.png"), In("data/Missing/X.png"));
-    EXPECT_EQ(ResolveGamePath("data\\eggs\\red\\12.PNG"), In("data/eggs/red/12.PNG"));
+    EXPECT_EQ(Comparable(ResolveGamePath("DATA\\Missing\\X.png")), Comparable(In("data/Missing/X.png")));
+    EXPECT_EQ(Comparable(ResolveGamePath("data\\eggs\\red\\12.PNG")), Comparable(In("data/eggs/red/12.PNG")));
 }
 
 }  // namespace
