@@ -213,7 +213,10 @@ TEST_F(HighScores, AFailedSubmissionAsksToTryAgainAndNoShowsTheTable) {
     Tap(KeyEnter);  // Yes
     EXPECT_EQ(GameState, gsConnecting);
     RunFrame();
-    EXPECT_TRUE(fake->Printed("SENDING..."));
+    // Nobody listens on port 9: the worker may have failed before this frame already.
+    if (GameState == gsConnecting) {
+        EXPECT_TRUE(fake->Printed("SENDING..."));
+    }
     for (int frame = 0; frame < 600 && GameState == gsConnecting; frame++) {
         RunFrame();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -287,7 +287,7 @@ class KeysAndRestarts(unittest.TestCase):
         window = self.start_on_menu()
         self.play_until_eggs_roll(window)
         before = self.paused(window)
-        desktop.key("alt+Return")
+        desktop.chord("alt", "Return")
         desktop.save(before, "1-before")
         self.assertIsNotNone(wait_for(lambda: desktop.first.poll() is not None, 10), "the program did not end")
         full = wait_for(lambda: desktop.viewable_window(SCREEN), 30)
@@ -303,7 +303,7 @@ class KeysAndRestarts(unittest.TestCase):
 
         old = desktop.pids()
         desktop.focus(full)
-        desktop.key("alt+Return")
+        desktop.chord("alt", "Return")
         self.assertTrue(wait_for(lambda: desktop.pids() and not (desktop.pids() & old), 20),
                         "the full-screen instance did not restart")
         window = wait_for(desktop.viewable_window, 30)
@@ -319,18 +319,40 @@ class KeysAndRestarts(unittest.TestCase):
         desktop = self.open_desktop(window_manager=True)
         window = self.start_on_menu()
         self.play_until_eggs_roll(window)
+        # The eggs roll on until the minimise arrives, which takes a while on a busy machine: how
+        # far they roll in a second says how far they may be from the picture taken before it.
+        probe = desktop.client(window)
+        time.sleep(1)
         before = desktop.client(window)
+        per_second = self.chain_shift(probe, before)
+        asked = time.monotonic()
         desktop.run("xdotool", "windowminimize", window)
         desktop.save(before, "1-before")
         self.assertTrue(wait_for(lambda: desktop.iconic(window), 10), "the window did not minimise")
-        time.sleep(6)
+        lag = time.monotonic() - asked
+        minimised = 6
+        self.assertLess(lag, minimised - 1, "the minimise came too late to tell a waiting game")
+        time.sleep(minimised)
         desktop.run("xdotool", "windowactivate", window, check=False)
         self.assertTrue(wait_for(lambda: pause_text_shown(desktop.client(window)), 10), "not paused")
         after = desktop.client(window)
         desktop.save(after, "2-restored")
         self.assert_same_panel(before, after)
-        self.assert_same_chain(before, after)
+        # A game that went on while minimised would have rolled for six seconds more.
+        self.assert_same_chain(before, after, tolerance=9 + per_second * (lag + 0.5))
         self.assert_frozen(window)
+
+    def chain_shift(self, first, second):
+        """The farthest an egg of first is from the nearest egg of its look in second, in pixels."""
+        later = self.chain(second)
+        shift = 0.0
+        for egg in self.chain(first):
+            place = field.world_to_pixel(egg.x, egg.y)
+            distances = [np.hypot(*np.subtract(field.world_to_pixel(other.x, other.y), place))
+                         for other in later if other.look == egg.look]
+            if distances:
+                shift = max(shift, min(distances))
+        return shift
 
     @staticmethod
     def scaled(shot):

@@ -141,7 +141,7 @@ def boss_key(run):
 
 def alt_enter(run):
     run.play()
-    run.key("alt+Return")
+    run.desktop.chord("alt", "Return")
 
 
 WAYS = [

@@ -4,11 +4,18 @@
 void TInput::KeyPressed(int code, bool repeat) {
     if (!Valid(code)) return;
     down[code] = true;
+    releasedEarly[code] = false;
+    releaseAfterFrame[code] = false;
     if (!repeat) pressed[code] = true;
 }
 
 void TInput::KeyReleased(int code) {
-    if (Valid(code)) down[code] = false;
+    if (!Valid(code)) return;
+    if (pressed[code]) {
+        releasedEarly[code] = true;
+    } else {
+        down[code] = false;
+    }
 }
 
 void TInput::ButtonPressed(int button) {
@@ -19,11 +26,18 @@ void TInput::ReleaseAll() {
     down.fill(false);
     pressed.fill(false);
     clicked.fill(false);
+    releasedEarly.fill(false);
+    releaseAfterFrame.fill(false);
     buttonPressed.fill(false);
     buttonClicked.fill(false);
 }
 
 void TInput::BeginFrame() {
+    for (int code = 0; code < KeyCodeCount; code++) {
+        if (releaseAfterFrame[code]) down[code] = false;
+    }
+    releaseAfterFrame = releasedEarly;
+    releasedEarly.fill(false);
     clicked = pressed;
     pressed.fill(false);
     buttonClicked = buttonPressed;

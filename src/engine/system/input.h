@@ -1,5 +1,7 @@
 // Keyboard and mouse buttons as the game reads them: held keys, and clicks latched per frame so
-// that a press is seen in exactly one frame however often the game asks.
+// that a press is seen in exactly one frame however often the game asks. A key tapped between
+// two frames is also held in the frame that sees its click: on slow frames a quick Alt+Enter
+// would otherwise never show both keys down at once.
 #pragma once
 
 #include <array>
@@ -30,8 +32,10 @@ private:
     static bool Valid(int code) { return code > 0 && code < KeyCodeCount; }
 
     std::array<bool, KeyCodeCount> down{};
-    std::array<bool, KeyCodeCount> pressed{};  // since the last BeginFrame
-    std::array<bool, KeyCodeCount> clicked{};  // in this frame
+    std::array<bool, KeyCodeCount> pressed{};            // since the last BeginFrame
+    std::array<bool, KeyCodeCount> clicked{};            // in this frame
+    std::array<bool, KeyCodeCount> releasedEarly{};      // up again before a frame saw the press
+    std::array<bool, KeyCodeCount> releaseAfterFrame{};  // held through this frame only
     std::array<bool, MouseButtonCount> buttonPressed{};
     std::array<bool, MouseButtonCount> buttonClicked{};
 };

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int Space = 57, Enter = 28;
+constexpr int Space = 57, Enter = 28, Alt = 56;
 
 TEST(Input, APressIsAClickInExactlyOneFrame) {
     TInput input;
@@ -26,19 +26,38 @@ TEST(Input, APressIsAClickInExactlyOneFrame) {
     EXPECT_FALSE(input.KeyDown(Space));
 }
 
-TEST(Input, APressAndReleaseBetweenTwoFramesIsStillAClick) {
+// A tap between two frames is a click, and held in that frame only: Alt held and Enter tapped
+// between two slow frames is still Alt+Enter.
+TEST(Input, APressAndReleaseBetweenTwoFramesIsAClickHeldForThatFrame) {
     TInput input;
+    input.KeyPressed(Alt, false);
+    input.BeginFrame();
     input.KeyPressed(Enter, false);
     input.KeyReleased(Enter);
     input.ButtonPressed(0);
     input.BeginFrame();
     EXPECT_TRUE(input.KeyClick(Enter));
-    EXPECT_FALSE(input.KeyDown(Enter));
+    EXPECT_TRUE(input.KeyDown(Enter));
+    EXPECT_TRUE(input.KeyDown(Alt));
     EXPECT_TRUE(input.ButtonClick(0));
     EXPECT_FALSE(input.ButtonClick(1));
     input.BeginFrame();
     EXPECT_FALSE(input.KeyClick(Enter));
+    EXPECT_FALSE(input.KeyDown(Enter));
+    EXPECT_TRUE(input.KeyDown(Alt));
     EXPECT_FALSE(input.ButtonClick(0));
+
+    // Tapped, and pressed again before the next frame: held on.
+    input.KeyPressed(Space, false);
+    input.KeyReleased(Space);
+    input.BeginFrame();
+    input.KeyPressed(Space, false);
+    input.BeginFrame();
+    EXPECT_TRUE(input.KeyDown(Space));
+    EXPECT_TRUE(input.KeyClick(Space));
+    // A key held since an earlier frame goes up at once.
+    input.KeyReleased(Space);
+    EXPECT_FALSE(input.KeyDown(Space));
 }
 
 TEST(Input, ReleaseAllForgetsHeldKeysAndPendingClicks) {

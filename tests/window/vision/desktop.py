@@ -164,6 +164,15 @@ class Desktop:
             self.run("xdotool", "key", key)
             time.sleep(pause)
 
+    def chord(self, modifier, key, hold=0.3):
+        """key pressed while modifier is held for a while, as a player does: the game reads the
+        modifier as held in the frame that sees the key, and a busy machine's frames are slow."""
+        self.run("xdotool", "keydown", modifier)
+        time.sleep(hold)
+        self.run("xdotool", "key", key)
+        time.sleep(hold)
+        self.run("xdotool", "keyup", modifier)
+
     def focus(self, window):
         self.run("xdotool", "windowfocus", "--sync", window, check=False)
 
