@@ -23,6 +23,10 @@ namespace {
 
 void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
     switch (event.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+            engine.presenter.Invalidate();  // the window system lost what was shown
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             engine.windowEvents.push_back(weClose);
             break;
@@ -45,10 +49,12 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             engine.windowEvents.push_back(weDeactivate);
             break;
         case SDL_WINDOWEVENT_RESTORED:
+            engine.presenter.Invalidate();
             engine.window.MinimisingDone();
             engine.windowEvents.push_back(weRestore);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            engine.presenter.Invalidate();
             engine.window.KeepFieldSize();
             break;
         default:

@@ -10,6 +10,7 @@
 #include "engine/system/module_song.h"
 #include "engine/system/music_player.h"
 #include "engine/system/particles.h"
+#include "engine/system/presenter.h"
 #include "engine/system/scene_renderer.h"
 #include "engine/system/sounds.h"
 #include "engine/system/sprites.h"
@@ -27,6 +28,8 @@ struct TEngineState {
     TMusicPlayer music;
     THandleTable<std::unique_ptr<TModuleSong>> songs;
     TInput input;
+    TDrawList frame;  // the frame being drawn, kept to reuse its memory
+    TPresenter presenter;
     std::deque<int> windowEvents;  // TWindowEventKind values not yet collected by iWindowEvent
     float pointerX = FieldWidth / 2.0f, pointerY = FieldHeight / 2.0f;  // window coordinates
     int cameras = 0;

@@ -61,10 +61,12 @@ void iSpriteRender(int sprite, int) {
     const TSprite* found = engine.sprites.Find(sprite);
     SDL_Renderer* renderer = engine.window.Renderer();
     if (!found || !renderer) return;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
     const TFieldPlacement field = engine.window.FieldInOutput();
-    ClearToField(renderer, field);
-    DrawSprite(renderer, field, engine.textures, *found);
-    SDL_RenderPresent(renderer);
+    engine.frame.Begin(field, width, height);
+    RecordSprite(engine.frame, field, engine.textures, *found);
+    engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
 }
 
 void iSpriteDestroy(int sprite) { Engine().sprites.Destroy(sprite); }

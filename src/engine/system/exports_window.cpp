@@ -64,6 +64,7 @@ int iEngineOpen(int windowed) {
     TEngineState& engine = Engine();
     if (!engine.window.Open(windowed != 0)) return 0;
     engine.textures.SetRenderer(engine.window.Renderer());
+    engine.presenter.Invalidate();
     engine.ClearScene();
     engine.exitRequested = false;
     engine.escapeEnds = true;
@@ -86,8 +87,10 @@ void iRender() {
     engine.lastRender = now;
     engine.particles.Step(elapsed < LongestParticleStep ? elapsed : LongestParticleStep);
     if (SDL_Renderer* renderer = engine.window.Renderer()) {
-        DrawScene(renderer, engine.window.FieldInOutput(), engine.Scene());
-        SDL_RenderPresent(renderer);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        RecordScene(engine.frame, engine.window.FieldInOutput(), width, height, engine.Scene());
+        engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
     }
     engine.text.ForgetPrinted();
 }

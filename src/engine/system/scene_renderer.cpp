@@ -11,9 +11,9 @@ namespace {
 
 constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
 
-void DrawLayer(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene, TLayer layer) {
+void RecordLayer(TDrawList& list, const TFieldPlacement& field, TScene scene, TLayer layer) {
     for (const auto& [handle, sprite] : scene.sprites.All()) {
-        if (sprite.shown && sprite.layer == layer) DrawSprite(renderer, field, scene.textures, sprite);
+        if (sprite.shown && sprite.layer == layer) RecordSprite(list, field, scene.textures, sprite);
     }
 }
 
@@ -29,7 +29,7 @@ uint8_t Byte(float value) {
     return static_cast<uint8_t>(std::lround(std::fmin(std::fmax(value, 0.0f), 1.0f) * 255));
 }
 
-void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+void RecordParticles(TDrawList& list, const TFieldPlacement& field, TScene scene) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (const auto& [handle, system] : scene.particles.Systems()) {
@@ -57,14 +57,11 @@ void DrawParticles(SDL_Renderer* renderer, const TFieldPlacement& field, TScene 
                      corner(halfWidth, halfHeight, texture.U(1), texture.V(1)),
                      corner(-halfWidth, halfHeight, texture.U(0), texture.V(1))});
         }
-        if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture.texture, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
-        }
+        list.Geometry(texture.texture, vertices, indices);
     }
 }
 
-void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
+void RecordTexts(TDrawList& list, const TFieldPlacement& field, TScene scene) {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     for (const TPrintedText& printed : scene.text.Printed()) {
@@ -95,17 +92,14 @@ void DrawTexts(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scen
                      Vertex(bottomRight.x, bottomRight.y, printed.color, u1, v1),
                      Vertex(topLeft.x, bottomRight.y, printed.color, u0, v1)});
         }
-        if (!indices.empty()) {
-            SDL_RenderGeometry(renderer, texture.texture, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
-        }
+        list.Geometry(texture.texture, vertices, indices);
     }
 }
 
 }  // namespace
 
-void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,
-                const TSprite& sprite) {
+void RecordSprite(TDrawList& list, const TFieldPlacement& field, TTextureCache& textures,
+                  const TSprite& sprite) {
     if (!sprite.picture) return;
     const TPoint centre = field.FromWorld(sprite.x, sprite.y);
     const float width = field.PixelsOf(sprite.size.width * std::fabs(sprite.scaleX));
@@ -124,26 +118,23 @@ void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCa
     if (!texture.texture) return;
     const int flip =
         (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(renderer, texture.texture, &texture.area, &target, -turn, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    list.Copy(texture.texture, texture.area, target, -turn, static_cast<SDL_RendererFlip>(flip));
 }
 
-void ClearToField(SDL_Renderer* renderer, const TFieldPlacement& field) {
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    // Pictures that reach past the field's edge (the conveyor does) must not show on the bars.
-    const SDL_Rect clip{static_cast<int>(field.left), static_cast<int>(field.top),
-                        static_cast<int>(std::lround(field.Width())),
-                        static_cast<int>(std::lround(field.Height()))};
-    SDL_RenderSetClipRect(renderer, &clip);
+void RecordScene(TDrawList& list, const TFieldPlacement& field, int outputWidth, int outputHeight,
+                 TScene scene) {
+    list.Begin(field, outputWidth, outputHeight);
+    RecordLayer(list, field, scene, TLayer::Back);
+    RecordLayer(list, field, scene, TLayer::Middle);
+    RecordParticles(list, field, scene);
+    RecordTexts(list, field, scene);
+    RecordLayer(list, field, scene, TLayer::Front);
 }
 
 void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene) {
-    ClearToField(renderer, field);
-    DrawLayer(renderer, field, scene, TLayer::Back);
-    DrawLayer(renderer, field, scene, TLayer::Middle);
-    DrawParticles(renderer, field, scene);
-    DrawTexts(renderer, field, scene);
-    DrawLayer(renderer, field, scene, TLayer::Front);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    TDrawList list;
+    RecordScene(list, field, width, height, scene);
+    list.Replay(renderer);
 }

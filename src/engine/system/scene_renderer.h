@@ -1,9 +1,10 @@
-// Draws the scene, back to front: sprites of priority 2, sprites whose priority was never set,
+// Records the scene, back to front: sprites of priority 2, sprites whose priority was never set,
 // particles, printed texts, sprites of priority 1; within a layer in creation order.
 #pragma once
 
 #include <SDL.h>
 
+#include "engine/system/draw_list.h"
 #include "engine/system/field.h"
 #include "engine/system/particles.h"
 #include "engine/system/sprites.h"
@@ -17,13 +18,14 @@ struct TScene {
     TTextLayer& text;
 };
 
-// Clears the output (the letterbox bars stay black) and draws the whole scene inside the
-// field. Does not present.
+// Records the whole scene inside the field of an output of the given size (the letterbox bars
+// stay black). Pictures not yet uploaded are uploaded now.
+void RecordScene(TDrawList& list, const TFieldPlacement& field, int outputWidth, int outputHeight,
+                 TScene scene);
+
+// Adds one sprite, whether shown or not (the loading picture drawn alone).
+void RecordSprite(TDrawList& list, const TFieldPlacement& field, TTextureCache& textures,
+                  const TSprite& sprite);
+
+// Records and draws the scene at once, for an output nobody presents (the tests' pictures).
 void DrawScene(SDL_Renderer* renderer, const TFieldPlacement& field, TScene scene);
-
-// Clears the output to black and limits drawing to the field.
-void ClearToField(SDL_Renderer* renderer, const TFieldPlacement& field);
-
-// One sprite, whether shown or not (the loading picture drawn alone).
-void DrawSprite(SDL_Renderer* renderer, const TFieldPlacement& field, TTextureCache& textures,
-                const TSprite& sprite);

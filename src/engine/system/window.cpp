@@ -15,6 +15,9 @@ bool StartVideo() {
     // The loop keeps its own 60 Hz pace; the display's refresh must not set the game's speed.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The compositor draws into the window's own pixels: SDL must not put an OpenGL texture
+    // behind them, which would bring back the cost the compositor is there to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A full-screen game that loses focus stays where it is rather than minimising itself.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -89,9 +92,17 @@ void TWindow::Destroy() {
 
 bool TWindow::MakeRenderer() {
     if (renderer) return true;
-    // The first accelerated driver (OpenGL where there is one), else SDL's software renderer.
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    // With a graphics driver the first accelerated renderer (OpenGL where there is one); else,
+    // or when none can be made, SDL's software renderer for the compositor.
+    presentMode = ChoosePresentMode(window);
+    if (presentMode == TPresentMode::Renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (!renderer || (SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software")) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        presentMode = TPresentMode::Compositor;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer) {
         ReportOnce(std::string("no renderer: ") + SDL_GetError());
         return false;

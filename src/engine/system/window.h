@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/system/field.h"
+#include "engine/system/presenter.h"
 
 class TWindow {
 public:
@@ -31,6 +32,8 @@ public:
 
     SDL_Window* Handle() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
+    // How the renderer's frames reach the screen; the compositor's renderer is SDL's software one.
+    TPresentMode PresentMode() const { return presentMode; }
 
     // The field in the renderer's output pixels (what is drawn) and in window coordinates
     // (what the pointer reports); the two differ on high-density displays.
@@ -49,6 +52,7 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    TPresentMode presentMode = TPresentMode::Renderer;
     int minimiseTries = 0;    // asks left
     Uint32 lastMinimise = 0;  // SDL ticks of the last ask
 };

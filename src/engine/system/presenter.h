@@ -1,0 +1,53 @@
+// How a frame reaches the screen. With a graphics driver, the accelerated renderer draws
+// every frame whole and presents it. Without one (OpenGL would draw with the processor:
+// Xvfb, remote displays, virtual machines), the compositor draws with SDL's software renderer
+// into the window's own pixels and sends the window system only the parts that changed: on
+// such machines presenting a whole 800 x 600 window 60 times a second cost a fifth of a core
+// before anything was drawn. Either way a frame that draws what the screen already shows is
+// neither drawn nor presented.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/system/draw_list.h"
+
+enum class TPresentMode { Renderer, Compositor };
+
+// COOPWARD_PRESENT=renderer or compositor when set; else the compositor where the display has
+// no graphics driver.
+TPresentMode ChoosePresentMode(SDL_Window* window);
+const char* PresentModeName(TPresentMode mode);
+
+class TPresenter {
+public:
+    TPresenter();
+
+    // The window's pixels were lost or a new renderer came: the next frame is drawn and sent whole.
+    void Invalidate() { whole = true; }
+
+    // Draws and shows the recorded frame, unless the screen shows it already.
+    void Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, const TDrawList& frame);
+
+    // Compositor: the rectangles sent for the last frame drawn.
+    const std::vector<SDL_Rect>& SentRects() const { return sent; }
+
+private:
+    // Redraws the window's pixels where the frame differs from the one shown and sends the
+    // window system those rectangles.
+    void Compose(SDL_Window* window, SDL_Renderer* renderer, const TDrawList& frame);
+    void Count(bool drawn);
+
+    uint64_t shownSignature = 0;
+    bool whole = true;
+    TDrawList shown;  // compositor: what the window shows
+    std::vector<SDL_Rect> sent;
+
+    // COOPWARD_PRESENT_STATS: a line a second on standard error, for the benchmarks.
+    bool reporting = false;
+    Uint64 reportStart = 0;
+    int frames = 0, drawnFrames = 0;
+    uint64_t pixelsSent = 0;
+};
