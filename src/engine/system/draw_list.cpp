@@ -61,17 +61,24 @@ SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
     return both;
 }
 
-// Joins overlapping areas until none overlap.
-void JoinOverlapping(std::vector<SDL_Rect>& areas) {
+int64_t Area(const SDL_Rect& rect) { return static_cast<int64_t>(rect.w) * rect.h; }
+
+// Joins two areas wherever one rectangle around both is no larger than the two: the old and
+// new places of a moving egg, a straight row of eggs. Eggs along a bend stay apart, or the
+// rectangle around a winding chain would cover most of the field. Areas may overlap: each is
+// redrawn whole, so a pixel in two of them comes out the same from either.
+void JoinWhereCheaper(std::vector<SDL_Rect>& areas) {
     for (bool joined = true; joined;) {
         joined = false;
-        for (size_t i = 0; i < areas.size() && !joined; ++i) {
+        for (size_t i = 0; i < areas.size(); ++i) {
             for (size_t j = i + 1; j < areas.size(); ++j) {
-                if (!Overlap(areas[i], areas[j])) continue;
-                areas[i] = Union(areas[i], areas[j]);
-                areas.erase(areas.begin() + static_cast<long>(j));
+                const SDL_Rect both = Union(areas[i], areas[j]);
+                if (Area(both) > Area(areas[i]) + Area(areas[j])) continue;
+                areas[i] = both;
+                areas[j] = areas.back();
+                areas.pop_back();
                 joined = true;
-                break;
+                j = i;  // the grown area may now join ones already passed
             }
         }
     }
@@ -235,20 +242,36 @@ std::vector<SDL_Rect> TDrawList::ChangedAreas(const TDrawList& before) const {
         for (size_t i = same; i < oldEnd; ++i) add(old[i].bounds);
         for (size_t i = same; i < newEnd; ++i) add(commands[i].bounds);
     }
-    JoinOverlapping(areas);
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (SDL_Rect& area : areas) {
+    JoinWhereCheaper(areas);
+    bool grown = false;
+    for (SDL_Rect& area : areas) {
+        for (bool growing = true; growing;) {
+            growing = false;
             for (const TCommand& command : commands) {
                 if (command.stretched && Overlap(command.bounds, area) && !Contains(area, command.bounds)) {
                     area = Union(area, command.bounds);
-                    grown = true;
+                    growing = grown = true;
                 }
             }
         }
-        if (grown) JoinOverlapping(areas);
     }
+    if (grown) JoinWhereCheaper(areas);
     return areas;
+}
+
+void TDrawList::UseExactCopies(
+    int smallestArea, const std::function<SDL_Texture*(SDL_Texture*, const SDL_Rect&, int, int)>& exactCopy) {
+    for (TCommand& command : commands) {
+        const int width = static_cast<int>(command.target.w), height = static_cast<int>(command.target.h);
+        if (!command.stretched || width * height < smallestArea) continue;
+        SDL_Texture* copy = exactCopy(command.texture, command.source, width, height);
+        if (!copy) continue;
+        command.texture = copy;
+        command.source = {0, 0, width, height};
+        command.target.w = static_cast<float>(width);
+        command.target.h = static_cast<float>(height);
+        command.stretched = false;
+    }
 }
 
 void TDrawList::CopyFrom(const TDrawList& other) {

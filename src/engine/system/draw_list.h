@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/system/field.h"
@@ -38,6 +39,14 @@ public:
     // drawn larger or smaller than itself is cut (a stretched picture cut by the clip samples its
     // pixels differently and would leave seams). Empty when the two draw the same.
     std::vector<SDL_Rect> ChangedAreas(const TDrawList& before) const;
+
+    // Draws every stretched picture covering at least smallestArea pixels from a copy at the size
+    // it is drawn, which exactCopy makes (or gives no texture: the picture stays stretched).
+    // Redrawn in parts, a stretched full-screen background would otherwise have to be redrawn
+    // whole in every frame.
+    void UseExactCopies(
+        int smallestArea,
+        const std::function<SDL_Texture*(SDL_Texture*, const SDL_Rect&, int, int)>& exactCopy);
 
     // Makes this list a copy of other, reusing this one's memory.
     void CopyFrom(const TDrawList& other);

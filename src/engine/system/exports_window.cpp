@@ -26,6 +26,7 @@ void iWindowShow(int minimized) { Engine().window.Show(minimized != 0); }
 void iWindowDestroy() {
     TEngineState& engine = Engine();
     engine.textures.SetRenderer(nullptr);  // before the renderer that holds the textures goes
+    engine.presenter.ForgetRenderer();
     engine.window.Destroy();
 }
 

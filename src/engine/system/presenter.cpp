@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int SmallestCopied = 32 * 32;  // pixels drawn
+
 void* X11Display([[maybe_unused]] SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -39,7 +41,7 @@ const char* PresentModeName(TPresentMode mode) {
 
 TPresenter::TPresenter() { reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != nullptr; }
 
-void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, const TDrawList& frame) {
+void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {
     const uint64_t signature = frame.Signature();
     const bool changed = whole || signature != shownSignature;
     if (changed) {
@@ -55,9 +57,70 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
     if (reporting) Count(changed);
 }
 
-void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, const TDrawList& frame) {
+void TPresenter::ForgetRenderer() {
+    for (const auto& [key, kept] : exactCopies) SDL_DestroyTexture(kept.copy);
+    exactCopies.clear();
+    copiesRenderer = nullptr;
+    whole = true;
+}
+
+size_t TPresenter::TCopyKeyHash::operator()(const TCopyKey& key) const {
+    size_t hash = std::hash<const void*>()(key.texture);
+    for (int value : {key.x, key.y, key.w, key.h, key.width, key.height})
+        hash = hash * 1000003u ^ static_cast<size_t>(value);
+    return hash;
+}
+
+SDL_Texture* TPresenter::ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& part,
+                                   int width, int height) {
+    if (copiesRenderer != renderer) {
+        exactCopies.clear();  // the old renderer took its textures with it
+        copiesRenderer = renderer;
+    }
+    const TCopyKey key{texture, part.x, part.y, part.w, part.h, width, height};
+    if (auto kept = exactCopies.find(key); kept != exactCopies.end()) {
+        kept->second.lastUsed = composed;
+        return kept->second.copy;
+    }
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // The stretch copies the picture's pixels, alpha and all, as drawing it stretched does
+    // before it blends them.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_RenderCopy(renderer, texture, &part, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    exactCopies.emplace(key, TExactCopy{copy, composed});
+    return copy;
+}
+
+void TPresenter::DropUnusedCopies() {
+    // Copies not drawn for a few seconds go: the window changed size, or the picture left.
+    constexpr uint64_t KeptFrames = 180;
+    if (composed % KeptFrames != 0) return;
+    std::erase_if(exactCopies, [this](const auto& entry) {
+        if (composed - entry.second.lastUsed < KeptFrames) return false;
+        SDL_DestroyTexture(entry.second.copy);
+        return true;
+    });
+}
+
+void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
+    ++composed;
+    DropUnusedCopies();
+    // Every stretched picture but the smallest, which only grow the areas redrawn a little.
+    frame.UseExactCopies(SmallestCopied,
+                         [&](SDL_Texture* texture, const SDL_Rect& part, int width, int height) {
+                             return ExactCopy(renderer, texture, part, width, height);
+                         });
     sent.clear();
     if (whole || surface->w != frame.OutputWidth() || surface->h != frame.OutputHeight()) {
         frame.Replay(renderer);
@@ -68,7 +131,10 @@ void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, const TDraw
     }
     SDL_RenderFlush(renderer);
     if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
-    for (const SDL_Rect& rect : sent) pixelsSent += static_cast<uint64_t>(rect.w) * rect.h;
+    uint64_t pixels = 0;
+    for (const SDL_Rect& rect : sent) pixels += static_cast<uint64_t>(rect.w) * rect.h;
+    pixelsSent += pixels;
+    mostSent = std::max(mostSent, pixels);
     shown.CopyFrom(frame);
 }
 
@@ -78,9 +144,10 @@ void TPresenter::Count(bool drawn) {
     ++frames;
     if (drawn) ++drawnFrames;
     if (now - reportStart < 1000) return;
-    std::fprintf(stderr, "present: %d frames, %d drawn, %llu pixels sent in %llu ms\n", frames, drawnFrames,
-                 static_cast<unsigned long long>(pixelsSent),
-                 static_cast<unsigned long long>(now - reportStart));
+    std::fprintf(
+        stderr, "present: %d frames, %d drawn, %llu pixels sent (at most %llu in a frame) in %llu ms\n",
+        frames, drawnFrames, static_cast<unsigned long long>(pixelsSent),
+        static_cast<unsigned long long>(mostSent), static_cast<unsigned long long>(now - reportStart));
     frames = drawnFrames = 0;
-    pixelsSent = 0;
+    pixelsSent = mostSent = 0;
 }

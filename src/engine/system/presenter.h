@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/system/draw_list.h"
@@ -28,8 +29,12 @@ public:
     // The window's pixels were lost or a new renderer came: the next frame is drawn and sent whole.
     void Invalidate() { whole = true; }
 
-    // Draws and shows the recorded frame, unless the screen shows it already.
-    void Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, const TDrawList& frame);
+    // Draws and shows the recorded frame, unless the screen shows it already. The compositor
+    // may change how the frame draws its large stretched pictures (from copies at their size).
+    void Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame);
+
+    // The renderer is about to go, and the textures it made with it.
+    void ForgetRenderer();
 
     // Compositor: the rectangles sent for the last frame drawn.
     const std::vector<SDL_Rect>& SentRects() const { return sent; }
@@ -37,7 +42,11 @@ public:
 private:
     // Redraws the window's pixels where the frame differs from the one shown and sends the
     // window system those rectangles.
-    void Compose(SDL_Window* window, SDL_Renderer* renderer, const TDrawList& frame);
+    void Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame);
+    // A copy of a part of a texture at width x height, made once and kept while drawn.
+    void DropUnusedCopies();
+    SDL_Texture* ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& part, int width,
+                           int height);
     void Count(bool drawn);
 
     uint64_t shownSignature = 0;
@@ -45,9 +54,26 @@ private:
     TDrawList shown;  // compositor: what the window shows
     std::vector<SDL_Rect> sent;
 
+    // Copies of stretched pictures at the size drawn, by picture part and size.
+    struct TCopyKey {
+        SDL_Texture* texture;
+        int x, y, w, h, width, height;
+        bool operator==(const TCopyKey&) const = default;
+    };
+    struct TCopyKeyHash {
+        size_t operator()(const TCopyKey& key) const;
+    };
+    struct TExactCopy {
+        SDL_Texture* copy;
+        uint64_t lastUsed;  // frame number
+    };
+    std::unordered_map<TCopyKey, TExactCopy, TCopyKeyHash> exactCopies;
+    SDL_Renderer* copiesRenderer = nullptr;
+    uint64_t composed = 0;  // frames drawn by the compositor
+
     // COOPWARD_PRESENT_STATS: a line a second on standard error, for the benchmarks.
     bool reporting = false;
     Uint64 reportStart = 0;
     int frames = 0, drawnFrames = 0;
-    uint64_t pixelsSent = 0;
+    uint64_t pixelsSent = 0, mostSent = 0;  // in all frames, in one
 };
