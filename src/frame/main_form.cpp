@@ -1,6 +1,7 @@
 // The main window: start-up, the engine start, system commands, timers and restarts.
 #include "frame/main_form.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -67,10 +68,18 @@ void CreateProgramObjects() {
     Mouse = MouseObject.get();
 }
 
+// COOPWARD_SEED, or the tests' scripted frame clock, fixes what the game draws, so that two runs
+// show the same eggs.
+uint64_t StartSeed() {
+    if (const char* seed = std::getenv("COOPWARD_SEED")) return std::strtoull(seed, nullptr, 10);
+    if (std::getenv("COOPWARD_FRAME_CLOCK")) return 1;
+    return static_cast<uint64_t>(iSystemTimer() * 1e6) ^ static_cast<uint64_t>(time(nullptr));
+}
+
 }  // namespace
 
 void TMainForm::FormCreate() {
-    RandomSeed(static_cast<uint64_t>(iSystemTimer() * 1e6) ^ static_cast<uint64_t>(time(nullptr)));
+    RandomSeed(StartSeed());
     MenuScene = true;
 
     TStartupLoad load = LoadStartupFiles(Settings, Records, BossRecord);

@@ -17,6 +17,8 @@ void RecordLayer(TDrawList& list, const TFieldPlacement& field, TScene scene, TL
     }
 }
 
+TPoint OnWholePixels(TPoint point) { return {std::round(point.x), std::round(point.y)}; }
+
 SDL_Vertex Vertex(float x, float y, SDL_Color color, float u, float v) { return {{x, y}, color, {u, v}}; }
 
 void AddQuad(std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, const SDL_Vertex (&corners)[4]) {
@@ -82,8 +84,10 @@ void RecordTexts(TDrawList& list, const TFieldPlacement& field, TScene scene) {
         vertices.clear();
         indices.clear();
         for (const TGlyphQuad& glyph : LayOutText(metrics, printed.text, printed.setting)) {
-            const TPoint topLeft = field.FromWorld(glyph.left, glyph.top);
-            const TPoint bottomRight = field.FromWorld(glyph.right, glyph.bottom);
+            // Glyphs on whole pixels: SDL's software renderer cuts a fractional corner down, which
+            // would set its texts up to two pixels off those of the accelerated renderer.
+            const TPoint topLeft = OnWholePixels(field.FromWorld(glyph.left, glyph.top));
+            const TPoint bottomRight = OnWholePixels(field.FromWorld(glyph.right, glyph.bottom));
             const float u0 = texture.U(glyph.column * cellU), u1 = texture.U((glyph.column + 1) * cellU);
             const float v0 = texture.V(glyph.row * cellV), v1 = texture.V((glyph.row + 1) * cellV);
             AddQuad(vertices, indices,
