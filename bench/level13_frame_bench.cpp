@@ -1,6 +1,7 @@
 // The cost of a busy level-13 frame in the real engine: 65 eggs (all the track holds rolling,
 // the rest carried by ten hens), chicks running in their dust, the gun's sparks and a shot in
-// flight. Run from a copy of the game folder (run_level13_bench.sh), under Xvfb.
+// flight. Run from a copy of the game folder (run_level13_bench.sh), under Xvfb; the window or
+// full screen as the folder's settings file says.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ void SetUpLevel13() {
     Game->StartLevel();
     GameState = gsPlaying;
     const std::vector<Cell> way = EggWay();  // the lone egg ends in the snake: undo the lost life
+    Game->TakeEvents();                      // (reported, not yet acted on: the first frame would)
     Timer5.Disable();
     GameState = gsPlaying;
     Game->Lives = 3;
@@ -131,14 +133,27 @@ int main(int argc, char** argv) {
         iWaitUntil(next);
     }
     const double cpu = CpuSeconds() - startCpu, wall = WallSeconds() - startWall;
+    if (static_cast<int>(frameCpu.size()) < frames)
+        std::fprintf(stderr, "play stopped after %zu frames: game state %d\n", frameCpu.size(),
+                     static_cast<int>(GameState));
+    const double cpuShare = 100 * cpu / wall, framesPerSecond = frameCpu.size() / wall;
+    const auto ms = [](const std::vector<double>& samples, double share) {
+        return 1000 * Percentile(samples, share);
+    };
     std::printf(
         "level-13 frame: %zu frames from %zu eggs (%d on the track, %d carried by hens), %zu chicks\n",
         frameCpu.size(), eggs, onTrack, carried, chicks);
-    std::printf("  process CPU per frame (60 Hz paced): %.2f ms = %.0f %% of a core\n",
-                1000 * cpu / frameCpu.size(), 100 * cpu / wall);
-    std::printf("  one frame's own CPU time: median %.2f ms, 95th percentile %.2f ms\n",
-                1000 * Percentile(frameCpu, 0.5), 1000 * Percentile(frameCpu, 0.95));
-    std::printf("  one frame's wall time:    median %.2f ms, 95th percentile %.2f ms\n",
-                1000 * Percentile(frameWall, 0.5), 1000 * Percentile(frameWall, 0.95));
+    std::printf("  process CPU per frame (60 Hz paced): %.2f ms = %.0f %% of a core, %.1f frames/s\n",
+                1000 * cpu / frameCpu.size(), cpuShare, framesPerSecond);
+    std::printf("  one frame's own CPU time: median %.2f ms, 95th percentile %.2f ms, 99th %.2f ms\n",
+                ms(frameCpu, 0.5), ms(frameCpu, 0.95), ms(frameCpu, 0.99));
+    std::printf("  one frame's wall time:    median %.2f ms, 95th percentile %.2f ms, 99th %.2f ms\n",
+                ms(frameWall, 0.5), ms(frameWall, 0.95), ms(frameWall, 0.99));
+    // One line for scripts (bench/side_by_side.sh).
+    std::printf(
+        "summary: cpu_percent=%.1f fps=%.1f cpu_p50_ms=%.2f cpu_p95_ms=%.2f cpu_p99_ms=%.2f wall_p50_ms=%.2f "
+        "wall_p95_ms=%.2f wall_p99_ms=%.2f\n",
+        cpuShare, framesPerSecond, ms(frameCpu, 0.5), ms(frameCpu, 0.95), ms(frameCpu, 0.99),
+        ms(frameWall, 0.5), ms(frameWall, 0.95), ms(frameWall, 0.99));
     return 0;
 }
