@@ -6,12 +6,15 @@ resizes it; a maximize restarts it in full screen (a new
 process, the settings file saying full screen); without the engine library it ends with the
 engine's message. Run with /usr/bin/python3: program_window_test.py GAME_FOLDER SHOTS_FOLDER
 """
+import ctypes
+import ctypes.util
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -98,6 +101,69 @@ class Display:
         self.process.wait()
 
 
+class XImage(ctypes.Structure):
+    """The head of Xlib's XImage, up to the function that frees it."""
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong),
+                ("obdata", ctypes.c_void_p), ("create_image", ctypes.c_void_p),
+                ("destroy_image", ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p))]
+
+
+class ScreenWatch(threading.Thread):
+    """Grabs a part of the screen as fast as Xlib gives it (a few milliseconds, where xwd takes a
+    tenth of a second) from before the program starts, and keeps the first grab that matches
+    each picture watched for: the loading picture stands only a few frames."""
+
+    def __init__(self, display, box, pictures):
+        super().__init__(daemon=True)
+        self.x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                       ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.connection = self.x11.XOpenDisplay(display.encode())
+        self.box = box
+        # name: (reference, part compared, largest difference), compared on every fourth pixel
+        # of every fourth row so that a grab is judged before the next.
+        self.pictures = {name: (ref[::4, ::4], part and tuple(v // 4 for v in part), largest)
+                         for name, (ref, part, largest) in pictures.items()}
+        self.seen = {}
+        self.stop = threading.Event()
+
+    def grab(self):
+        x, y, width, height = self.box
+        image = self.x11.XGetImage(self.connection, self.x11.XDefaultRootWindow(self.connection), x, y, width,
+                                   height, 0xFFFFFFFF, 2)  # all planes, ZPixmap
+        if not image:
+            return None
+        head = image.contents
+        raw = ctypes.string_at(head.data, head.bytes_per_line * height)
+        pixels = np.frombuffer(raw, np.uint8).reshape(height, head.bytes_per_line // 4, 4)[:, :width, 2::-1]
+        head.destroy_image(ctypes.cast(image, ctypes.c_void_p))
+        return pixels.copy()
+
+    def run(self):
+        while not self.stop.is_set() and len(self.seen) < len(self.pictures):
+            shot = self.grab()
+            for name, (ref, part, largest) in self.pictures.items():
+                if shot is not None and name not in self.seen and difference(shot[::4, ::4], ref, part) < largest:
+                    self.seen[name] = Image.fromarray(shot)
+
+    def finish(self, timeout):
+        self.join(timeout)
+        self.stop.set()
+        self.join()
+        self.x11.XCloseDisplay(self.connection)
+        return self.seen
+
+
 def reference(name, size=(800, 600)):
     return np.asarray(Image.open(GAME / name).convert("RGB").resize(size, Image.BILINEAR), np.float32)
 
@@ -146,6 +212,11 @@ class ProgramWindow(unittest.TestCase):
     def test_loading_picture_then_menu_scene_in_an_800_by_600_window(self):
         loading = reference("data/loading.png")
         background = reference("data/background.jpg")
+        # The window's client area centred on the screen, as checked below. The left half of
+        # the menu scene is the background alone.
+        watch = ScreenWatch(self.display.name, ((1024 - 800) // 2, (768 - 600) // 2, 800, 600),
+                            {"loading": (loading, None, 12), "menu": (background, (0, 0, 380, 600), 12)})
+        watch.start()
         self.start()
         window = wait_for(lambda: self.display.windows("^Coopward$"), 20)
         self.assertTrue(window, "no window titled Coopward")
@@ -154,15 +225,8 @@ class ProgramWindow(unittest.TestCase):
         self.assertEqual((width, height), (800, 600))
         self.assertEqual((x, y), ((1024 - 800) // 2, (768 - 600) // 2))  # centred on the screen
 
-        seen_loading = seen_menu = None
-        end = time.monotonic() + 30
-        while time.monotonic() < end and seen_menu is None:
-            shot = self.display.screenshot().crop((x, y, x + 800, y + 600))
-            if seen_loading is None and difference(shot, loading) < 12:
-                seen_loading = shot
-            # The left half of the menu scene is the background alone.
-            if difference(shot, background, (0, 0, 380, 600)) < 12:
-                seen_menu = shot
+        seen = watch.finish(30)
+        seen_loading, seen_menu = seen.get("loading"), seen.get("menu")
         self.assertIsNotNone(seen_loading, "the loading picture never showed")
         self.assertIsNotNone(seen_menu, "the menu scene never showed")
         seen_loading.save(SHOTS / "program_loading.png")

@@ -10,9 +10,28 @@ namespace {
 
 // A shelf taller than this times the picture wastes too much of itself on it.
 constexpr float LoosestFit = 1.3f;
+// Page sides are multiples of this: a little room for pictures asked for later.
+constexpr int PageStep = 16;
 
-// The picture with Padding copies of its edge pixels around it.
-TSurfacePtr Padded(SDL_Surface* picture) {
+int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
+
+// Next fit by decreasing height: the height the rooms take at width, or more than LargestPage.
+int PackedHeight(const std::vector<SDL_Point>& sizes, int width) {
+    int height = 0, used = width;
+    for (const SDL_Point& size : sizes) {
+        if (used + size.x > width) {
+            height += size.y;
+            used = 0;
+            if (height > TAtlasPages::LargestPage) return height;
+        }
+        used += size.x;
+    }
+    return height;
+}
+
+}  // namespace
+
+TSurfacePtr PadForPage(SDL_Surface* picture) {
     const int pad = TAtlasPages::Padding;
     TSurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, picture->w + 2 * pad, picture->h + 2 * pad, 32,
                                                    SDL_PIXELFORMAT_RGBA32));
@@ -30,49 +49,117 @@ TSurfacePtr Padded(SDL_Surface* picture) {
     return out;
 }
 
-}  // namespace
-
-bool TAtlasPages::Reserve(TPage& page, int width, int height, SDL_Point& corner) {
+bool TAtlasPages::Fit(TPage& page, TRoom& room) {
     for (TShelf& shelf : page.shelves) {
-        if (height <= shelf.height && shelf.height <= height * LoosestFit + 1 &&
-            shelf.used + width <= pageSize) {
-            corner = {shelf.used, shelf.top};
-            shelf.used += width;
+        if (room.height <= shelf.height && shelf.height <= room.height * LoosestFit + 1 &&
+            shelf.used + room.width <= page.width) {
+            room.x = shelf.used;
+            room.y = shelf.top;
+            shelf.used += room.width;
             return true;
         }
     }
-    if (page.bottom + height > pageSize) return false;
-    page.shelves.push_back({page.bottom, height, width});
-    corner = {0, page.bottom};
-    page.bottom += height;
+    if (page.bottom + room.height > page.height || room.width > page.width) return false;
+    page.shelves.push_back({page.bottom, room.height, room.width});
+    room.x = 0;
+    room.y = page.bottom;
+    page.bottom += room.height;
     return true;
 }
 
-TTextureArea TAtlasPages::Place(SDL_Renderer* renderer, SDL_Surface* picture) {
-    TSurfacePtr padded = Padded(picture);
-    if (!padded || padded->w > pageSize || padded->h > pageSize) return {};
-    SDL_Point corner{0, 0};
-    TPage* page = nullptr;
-    for (TPage& candidate : pages) {
-        if (Reserve(candidate, padded->w, padded->h, corner)) {
-            page = &candidate;
-            break;
+int TAtlasPages::Reserve(int width, int height) {
+    TRoom room;
+    room.width = width + 2 * Padding;
+    room.height = height + 2 * Padding;
+    const int number = static_cast<int>(rooms.size());
+    for (size_t page = 0; page < pages.size() && room.page < 0; ++page) {
+        if (pages[page].texture && Fit(pages[page], room)) room.page = static_cast<int>(page);
+    }
+    if (room.page < 0) waiting.push_back(number);
+    rooms.push_back(room);
+    return number;
+}
+
+void TAtlasPages::MakePages(SDL_Renderer* renderer) {
+    std::vector<int> order = waiting;
+    waiting.clear();
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return rooms[a].height != rooms[b].height ? rooms[a].height > rooms[b].height
+                                                  : rooms[a].width > rooms[b].width;
+    });
+    std::vector<SDL_Point> sizes;
+    int widest = 0;
+    for (int room : order) {
+        sizes.push_back({rooms[room].width, rooms[room].height});
+        widest = std::max(widest, rooms[room].width);
+    }
+    // The narrowest page of the least area that holds them all; else full-width pages.
+    int bestWidth = LargestPage;
+    long long bestArea = -1;
+    for (int width = RoundUp(widest, PageStep); width <= LargestPage; width += PageStep) {
+        const int height = RoundUp(PackedHeight(sizes, width), PageStep);
+        const long long area = static_cast<long long>(width) * height;
+        if (height <= LargestPage && (bestArea < 0 || area < bestArea)) {
+            bestArea = area;
+            bestWidth = width;
         }
     }
-    if (!page) {
-        TTexturePtr texture(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              pageSize, pageSize));
-        if (!texture) return {};
-        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-        pages.push_back({std::move(texture), {}, 0});
-        page = &pages.back();
-        Reserve(*page, padded->w, padded->h, corner);
+    size_t next = 0;
+    while (next < order.size()) {
+        // The shelves of one page, then the page at the height they take.
+        TPage page;
+        page.width = bestWidth;
+        page.height = LargestPage;
+        const size_t first = next;
+        for (; next < order.size(); ++next) {
+            TRoom& room = rooms[order[next]];
+            const bool newShelf = page.shelves.empty() || page.shelves.back().used + room.width > page.width;
+            if (newShelf && page.bottom + room.height > page.height) break;
+            if (newShelf) page.shelves.push_back({page.bottom, room.height, 0});
+            TShelf& shelf = page.shelves.back();
+            room.x = shelf.used;
+            room.y = shelf.top;
+            room.page = static_cast<int>(pages.size());
+            shelf.used += room.width;
+            page.bottom = shelf.top + shelf.height;
+        }
+        if (next == first) break;  // cannot happen: every room is smaller than a page
+        page.height = std::min(RoundUp(page.bottom, PageStep), LargestPage);
+        page.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                             page.width, page.height));
+        if (page.texture) {
+            SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeLinear);
+        }
+        pages.push_back(std::move(page));
     }
-    const SDL_Rect target{corner.x, corner.y, padded->w, padded->h};
-    SDL_UpdateTexture(page->texture.get(), &target, padded->pixels, padded->pitch);
-    return {page->texture.get(),
-            {corner.x + Padding, corner.y + Padding, picture->w, picture->h},
-            pageSize,
-            pageSize};
+}
+
+TTextureArea TAtlasPages::Place(SDL_Renderer* renderer, int room) {
+    if (room < 0 || room >= static_cast<int>(rooms.size())) return {};
+    if (rooms[room].page < 0) MakePages(renderer);
+    const TRoom& placed = rooms[room];
+    if (placed.page < 0) return {};
+    const TPage& page = pages[placed.page];
+    if (!page.texture) return {};
+    return {page.texture.get(),
+            {placed.x + Padding, placed.y + Padding, placed.width - 2 * Padding, placed.height - 2 * Padding},
+            page.width,
+            page.height};
+}
+
+bool TAtlasPages::Fill(int room, SDL_Surface* padded) {
+    if (room < 0 || room >= static_cast<int>(rooms.size())) return false;
+    const TRoom& placed = rooms[room];
+    if (placed.page < 0 || !pages[placed.page].texture || padded->w != placed.width ||
+        padded->h != placed.height)
+        return false;
+    const SDL_Rect target{placed.x, placed.y, placed.width, placed.height};
+    return SDL_UpdateTexture(pages[placed.page].texture.get(), &target, padded->pixels, padded->pitch) == 0;
+}
+
+void TAtlasPages::Clear() {
+    pages.clear();
+    rooms.clear();
+    waiting.clear();
 }

@@ -7,40 +7,21 @@
 #include "engine/system/file_bytes.h"
 #include "engine/system/missing_files.h"
 #include "engine/system/picture_decoder.h"
-#include "engine/system/picture_shrink.h"
 #include "platform/game_path.h"
 
 namespace {
 
-std::optional<TFontMetrics> ReadFontMetrics(const std::string& path, std::string& error) {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) {
-        error = "no such file";
-        return std::nullopt;
-    }
-    auto font = ReadFont(*bytes, error);
-    if (!font) return std::nullopt;
-    return font->metrics;
-}
-
 constexpr int MostHalvings = 3;  // down to an eighth: the menus print at a quarter to an eighth
 
-// The atlas and its halved copies, decoded together (the atlas is large: decode it once).
-std::vector<TSurfacePtr> DecodeAtlases(const std::string& path, int halvings, std::string& error) {
-    std::vector<TSurfacePtr> atlases;
+// The font's atlas as a picture file: read again on the decoding thread when it decodes.
+TSurfacePtr DecodeAtlas(const std::string& path, std::string& error) {
     auto bytes = ReadFileBytes(path);
     if (!bytes) {
         error = "no such file";
-        return atlases;
+        return nullptr;
     }
     auto font = ReadFont(*bytes, error);
-    TSurfacePtr atlas = font ? DecodePictureBytes(font->atlasPng, error) : nullptr;
-    while (atlas) {
-        atlases.push_back(std::move(atlas));
-        if (static_cast<int>(atlases.size()) > halvings) break;
-        atlas = HalvePicture(atlases.back().get());
-    }
-    return atlases;
+    return font ? DecodePictureBytes(font->atlasPng, error) : nullptr;
 }
 
 // Halved copies keep whole cells only while the cell's sides stay whole numbers of pixels.
@@ -66,31 +47,27 @@ const std::shared_ptr<TPicture>& TFont::AtlasFor(float pixelsPerTexel) const {
 }
 
 int TTextLayer::CreateFont(std::string_view name, TTextureCache& textures) {
-    const std::string path = ResolveGamePath(name);
     TFont font;
+    TPictureSource atlas;
+    atlas.path = ResolveGamePath(name);
+    atlas.key = "font:" + atlas.path;
+    atlas.decoder = DecodeAtlas;
     std::string error;
-    if (auto metrics = ReadFontMetrics(path, error)) {
-        font.metrics = *metrics;
-        // The copies are decoded together by whichever of them the cache asks for first (again
-        // after a change of renderer); a font already cached is not decoded at all.
-        const int halvings = HalvingsOf(font.metrics);
-        auto decoded = std::make_shared<std::vector<TSurfacePtr>>();
-        for (int level = 0; level <= halvings; ++level) {
-            auto decoder = [decoded, level, halvings](const std::string& file, std::string& reason) {
-                auto taken = [&] { return level >= static_cast<int>(decoded->size()) || !(*decoded)[level]; };
-                if (taken()) *decoded = DecodeAtlases(file, halvings, reason);
-                if (taken()) {
-                    if (reason.empty()) reason = "the atlas cannot be decoded";
-                    return TSurfacePtr();
-                }
-                return std::move((*decoded)[level]);
-            };
-            auto atlas = textures.Load("font:" + std::to_string(level) + ":" + path, path, decoder);
-            if (atlas->missing) break;
-            font.atlases.push_back(std::move(atlas));
-        }
+    auto bytes = ReadFileBytes(atlas.path);
+    auto file = bytes ? ReadFont(*bytes, error) : std::nullopt;
+    if (!bytes) error = "no such file";
+    if (file) {
+        font.metrics = file->metrics;
+        // Without a header we read, the cache decodes the atlas at once to learn its size.
+        if (auto info = ReadPictureInfo(file->atlasPng)) atlas.info = *info;
+        atlas.levels = 1 + HalvingsOf(font.metrics);
+        // The copies for small texts are decoded ahead; the full atlas (12 MB) only in full
+        // screen, where the texts need it: a window needs it only for its largest text.
+        const unsigned all = (1u << atlas.levels) - 1;
+        font.atlases = textures.Load(atlas, textures.FieldDrawnLarge() ? all : all & ~1u);
+        if (font.atlases.front()->missing) font.atlases.clear();
     } else {
-        ReportUnreadableFile("font", path, error);
+        ReportUnreadableFile("font", atlas.path, error);
     }
     return fonts.Add(std::move(font));
 }

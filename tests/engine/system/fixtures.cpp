@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -61,6 +62,79 @@ std::vector<uint8_t> SolidPng(int width, int height, TRgba color) {
     std::vector<uint8_t> bytes = EncodePng(surface);
     SDL_FreeSurface(surface);
     return bytes;
+}
+
+std::vector<uint8_t> PatternPicture(int width, int height, uint32_t seed, TPatternKind kind) {
+    const bool alpha = kind == TPatternKind::PngWithAlpha;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    std::mt19937 random(seed);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        // Runs of fully transparent and fully opaque pixels among the partly transparent ones.
+        for (int x = 0; x < width * (alpha ? 4 : 3); ++x) row[x] = static_cast<uint8_t>(random());
+        for (int x = 0; alpha && x < width; ++x) {
+            if (x % 7 == 0) row[4 * x + 3] = 0;
+            if (x % 5 == 0) row[4 * x + 3] = 255;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    if (kind == TPatternKind::Jpeg) {
+        bytes.resize(1 << 22);
+        SDL_RWops* stream = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (IMG_SaveJPG_RW(surface, stream, 0, 90) != 0) throw std::runtime_error(IMG_GetError());
+        bytes.resize(static_cast<size_t>(SDL_RWtell(stream)));
+        SDL_RWclose(stream);
+    } else {
+        bytes = EncodePng(surface);
+    }
+    SDL_FreeSurface(surface);
+    return bytes;
+}
+
+std::vector<uint32_t> RgbaPixels(SDL_Surface* picture) {
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < source->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
+                                                            y * source->pitch);
+        out.insert(out.end(), row, row + source->w);
+    }
+    SDL_FreeSurface(source);
+    return out;
+}
+
+std::vector<uint32_t> ReferenceHalf(SDL_Surface* picture) {
+    const std::vector<uint32_t> pixels = RgbaPixels(picture);
+    const int width = picture->w;
+    std::vector<uint32_t> out;
+    for (int y = 0; y < picture->h / 2; ++y) {
+        for (int x = 0; x < width / 2; ++x) {
+            const size_t corner = static_cast<size_t>(2 * y * width + 2 * x);
+            uint8_t block[4][4];
+            std::memcpy(block[0], &pixels[corner], 4);
+            std::memcpy(block[1], &pixels[corner + 1], 4);
+            std::memcpy(block[2], &pixels[corner + width], 4);
+            std::memcpy(block[3], &pixels[corner + width + 1], 4);
+            uint32_t alpha = 0, weighted[3] = {0, 0, 0}, plain[3] = {0, 0, 0};
+            for (const uint8_t* texel : block) {
+                alpha += texel[3];
+                for (int c = 0; c < 3; ++c) {
+                    weighted[c] += texel[c] * texel[3];
+                    plain[c] += texel[c];
+                }
+            }
+            uint8_t pixel[4];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] =
+                    static_cast<uint8_t>(alpha ? (weighted[c] + alpha / 2) / alpha : (plain[c] + 2) / 4);
+            pixel[3] = static_cast<uint8_t>((alpha + 2) / 4);
+            uint32_t packed;
+            std::memcpy(&packed, pixel, 4);
+            out.push_back(packed);
+        }
+    }
+    return out;
 }
 
 std::vector<uint8_t> DdsBytes(int width, int height, const std::vector<TRgba>& pixels) {

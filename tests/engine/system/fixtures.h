@@ -2,6 +2,8 @@
 // textures and .wid fonts built from the documented layouts.
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,6 +29,17 @@ struct TRgba {
 
 // A PNG of one colour.
 std::vector<uint8_t> SolidPng(int width, int height, TRgba color);
+
+// A picture of random pixels (from seed): with random alpha in PNG, opaque in PNG without an
+// alpha channel, or in JPEG (quality 90).
+enum class TPatternKind { PngWithAlpha, OpaquePng, Jpeg };
+std::vector<uint8_t> PatternPicture(int width, int height, uint32_t seed, TPatternKind kind);
+
+// A picture's pixels as RGBA32 (converted as SDL converts the whole surface), row after row.
+std::vector<uint32_t> RgbaPixels(SDL_Surface* picture);
+// The half-size copy the engine draws small pictures from, computed plainly: a 2 x 2 box filter
+// weighted by alpha over the picture converted whole to RGBA32.
+std::vector<uint32_t> ReferenceHalf(SDL_Surface* picture);
 
 // An uncompressed A8R8G8B8 DDS with the given pixels (rows top to bottom).
 std::vector<uint8_t> DdsBytes(int width, int height, const std::vector<TRgba>& pixels);
