@@ -148,8 +148,8 @@ TEST_P(DrawList, RedrawingTheChangedAreasGivesThePictureOfTheWholeFrame) {
                 lastX = x, lastY = y;
             }
         }
-        ASSERT_EQ(differing, 0) << "pixels differing at step " << step << ", from (" << firstX << ", " << firstY
-                                << ") to (" << lastX << ", " << lastY << ")";
+        ASSERT_EQ(differing, 0) << "pixels differing at step " << step << ", from (" << firstX << ", "
+                                << firstY << ") to (" << lastX << ", " << lastY << ")";
     }
 }
 
