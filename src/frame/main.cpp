@@ -21,6 +21,10 @@ int main() {
         return 1;
     }
     LibInit(&table);
+    // The loading picture and the menu's background start decoding in the background now, while
+    // the window and the renderer are made: the loading picture is then ready when first drawn.
+    for (const char* picture : {"data\\loading.png", "data\\background.jpg"})
+        iTextureDestroy(iTextureCreate(picture));
 
     if (!iWindowCreate(ApplicationTitle, 800, 600)) {
         Platform::ShowStartupError("The game window could not be opened.", ApplicationTitle);

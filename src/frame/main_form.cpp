@@ -123,11 +123,6 @@ void TMainForm::FormActivate() {
 
 void TMainForm::StartEngine() {
     engineStarted = true;
-    // The scene loading's first pictures, the loading picture and the menu's background, start
-    // decoding now (the engine decodes in the background), while the engine opens its window
-    // and renderer: the loading picture is then ready when first drawn.
-    for (const char* picture : {"data\\loading.png", "data\\background.jpg"})
-        iTextureDestroy(iTextureCreate(picture));
     if (Settings.Windowed) {
         ThreeImpact.Start(true);
         int field[4] = {0, 0, 800, 600};
