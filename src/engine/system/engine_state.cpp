@@ -25,6 +25,7 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_MOVED:
             engine.presenter.Invalidate();  // the window system lost what was shown
             break;
         case SDL_WINDOWEVENT_CLOSE:
@@ -42,6 +43,7 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.presenter.Invalidate();
             engine.windowEvents.push_back(weActivate);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int SmallestCopied = 32 * 32;  // pixels drawn
+constexpr Uint64 RefreshMs = 1000;
 
 void* X11Display([[maybe_unused]] SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -43,6 +44,11 @@ TPresenter::TPresenter() { reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != n
 
 void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {
     const uint64_t signature = frame.Signature();
+    // A still picture is drawn whole again now and then: should the window system ever lose
+    // what it showed without telling (a window mapped by its manager while it was being drawn),
+    // the loss lasts a second at most.
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastDrawn >= RefreshMs) whole = true;
     const bool changed = whole || signature != shownSignature;
     if (changed) {
         if (mode == TPresentMode::Renderer) {
@@ -53,6 +59,7 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
         }
         shownSignature = signature;
         whole = false;
+        lastDrawn = now;
     }
     if (reporting) Count(changed);
 }

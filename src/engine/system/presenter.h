@@ -51,7 +51,8 @@ private:
 
     uint64_t shownSignature = 0;
     bool whole = true;
-    TDrawList shown;  // compositor: what the window shows
+    Uint64 lastDrawn = 0;  // SDL ticks
+    TDrawList shown;       // compositor: what the window shows
     std::vector<SDL_Rect> sent;
 
     // Copies of stretched pictures at the size drawn, by picture part and size.
