@@ -1,9 +1,24 @@
-/* Times a program's first pictures from outside: starts it, samples the X root window every few
- * milliseconds and reports when the first non-black picture appeared and when the screen first
- * showed the picture it settled on.
+/* Times a program's first pictures from outside: samples the X root window every few milliseconds
+ * while a program someone else started comes up, and reports when the first non-black picture
+ * appeared and when the screen first showed the picture it settled on.
  *
- *   first_picture [--timeout S] [--settle S] [--interval MS] [--tolerance F] [--lit F] [--loading S]
- *                 [--keep] [--trace FILE] -- PROGRAM [ARGS...]
+ *   first_picture (--pid PID --started T | --ready) [--timeout S] [--settle S] [--interval MS]
+ *                 [--tolerance F] [--lit F] [--loading S] [--keep] [--trace FILE]
+ *
+ * It only watches: the caller starts the program (PID) and gives the moment it did, T, in seconds
+ * of the realtime clock (`date +%s.%N`, or bash's $EPOCHREALTIME), read right before starting it.
+ * Times are counted from T, so the start of the program and whatever the caller does between
+ * reading T and starting it are in the figures (from bash, a fork and an exec: about a
+ * millisecond more than from a small C program). T is set against this tool's realtime clock
+ * once; from there the monotonic clock counts. With --ready the tool first gets ready to sample
+ * (the display opened, the memory for the samples taken), says "ready" on standard output and
+ * then reads the line "PID T" from standard input: started that way, before the program, its
+ * coming up does not compete with the program's start (which otherwise cost the game a few tens
+ * of milliseconds on a busy 2-core machine), and its first sample follows the start at once.
+ * Started after the program, it says on standard error when its first sample was already lit:
+ * the first picture may have come earlier. Sampling ends when the program is gone (ended, or a
+ * zombie its parent has not yet waited for), at the timeout (counted from T) or once the screen
+ * has settled.
  *
  * Give the display the size of the program's window: the whole root window is sampled. Each
  * sample is shrunk to a grid of 64 x 48 blocks (their mean colour); a block has changed when
@@ -25,11 +40,10 @@
  *
  *   pid=1234 first_picture=0.183 settled=0.441 samples=210 sample_ms=1.9
  *
- * (seconds from the start; -1 when it never happened before the timeout). The program's
- * standard output goes to standard error, so that standard output carries that line alone.
- * With --keep the tool then waits, the program running, until it is told to end (SIGTERM,
- * SIGINT, SIGHUP) or the program ends: the caller can measure the program in the meantime.
- * Either way the program is ended and waited for before the tool exits, never left behind. */
+ * (seconds from T; -1 when it never happened before the timeout; " exited=1" at the end when
+ * the program was gone before the screen settled). With --keep the tool then waits until it is
+ * told to end (SIGTERM, SIGINT, SIGHUP) or the program ends, so that a caller can tell when the
+ * program went. The program is never signalled: ending it is the caller's business. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -42,9 +56,8 @@
 #include <string.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/wait.h>
+#include <sys/types.h>
 #include <time.h>
-#include <unistd.h>
 
 enum { GridW = 64, GridH = 48, Cells = GridW * GridH };
 /* A block whose mean colour moves by more than this in any channel counts as changed. */
@@ -58,16 +71,63 @@ typedef struct {
 } Sample;
 
 static volatile sig_atomic_t stopRequested = 0;
-static pid_t childPid = 0;
 static void OnSignal(int sig) {
     (void)sig;
     stopRequested = 1;
 }
 
-static double Now(void) {
+static double ClockSeconds(clockid_t clock) {
     struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+static double Now(void) { return ClockSeconds(CLOCK_MONOTONIC); }
+
+static void Pause(double seconds) {
+    if (seconds <= 0) return;
+    const struct timespec pause = {(time_t)seconds, (long)((seconds - (time_t)seconds) * 1e9)};
+    nanosleep(&pause, NULL);
+}
+
+/* Gone once ended; a zombie counts as gone too, its parent (the caller's shell) may take a while
+ * to wait for it. */
+static int ProgramGone(pid_t pid) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return 1;
+    char path[64], text[512];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE* stat = fopen(path, "r");
+    if (!stat) return 0; /* no /proc here: kill's answer stands */
+    const size_t length = fread(text, 1, sizeof text - 1, stat);
+    fclose(stat);
+    text[length] = 0;
+    const char* state = strrchr(text, ')'); /* the name in brackets may hold anything */
+    return state && state[1] == ' ' && (state[2] == 'Z' || state[2] == 'X');
+}
+
+/* Seconds as a shell gives them: "1712345678.123456789", with a comma under some locales. */
+static int ParseSeconds(const char* text, double* seconds) {
+    char copy[64];
+    if (strlen(text) >= sizeof copy) return 0;
+    strcpy(copy, text);
+    char* comma = strchr(copy, ',');
+    if (comma) *comma = '.';
+    char* end;
+    *seconds = strtod(copy, &end);
+    return end != copy && *end == 0;
+}
+
+/* Says "ready" and reads the line "PID T": the caller starts the program only once this tool can
+ * sample, so that coming up does not take the machine from the program's own start. */
+static int ReadStart(pid_t* pid, double* startedAt) {
+    printf("ready\n");
+    fflush(stdout);
+    char line[128], startText[64];
+    long given = 0;
+    if (!fgets(line, sizeof line, stdin) || sscanf(line, "%ld %63s", &given, startText) != 2 || given <= 0)
+        return 0;
+    *pid = (pid_t)given;
+    return ParseSeconds(startText, startedAt);
 }
 
 static int ShiftOf(unsigned long mask) {
@@ -130,43 +190,36 @@ static int LitBlocks(const uint8_t* cells) {
     return lit;
 }
 
-static void EndChild(pid_t child) {
-    if (child <= 0 || kill(child, 0) != 0) return;
-    kill(child, SIGTERM);
-    for (int i = 0; i < 100; i++) {
-        if (waitpid(child, NULL, WNOHANG) == child) return;
-        usleep(20000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, NULL, 0);
-}
-
-/* The display went away (Xlib exits after this): the program goes with the tool, never left behind. */
+/* The display went away: Xlib would exit after this anyway, with a less helpful word. */
 static int OnDisplayLost(Display* display) {
     (void)display;
     fprintf(stderr, "first_picture: the display went away\n");
-    EndChild(childPid);
-    _exit(1);
+    _Exit(1);
 }
 
 static void Usage(void) {
     fprintf(stderr,
-            "usage: first_picture [--timeout S] [--settle S] [--interval MS] [--tolerance F] [--lit F]\n"
-            "                     [--loading S] [--keep] [--trace FILE] -- PROGRAM [ARGS...]\n");
+            "usage: first_picture (--pid PID --started T | --ready) [--timeout S] [--settle S]\n"
+            "                     [--interval MS] [--tolerance F] [--lit F] [--loading S] [--keep]\n"
+            "                     [--trace FILE]\n");
     exit(2);
 }
 
 int main(int argc, char** argv) {
     double timeout = 30, settle = 2, interval = 0.01, tolerance = 0.2, litShare = 0.5;
     double loading = 0;
-    int keep = 0, first = 1;
+    double startedAt = 0; /* realtime seconds */
+    int keep = 0, hasStart = 0, ready = 0;
+    pid_t pid = 0;
     const char* tracePath = NULL;
-    for (; first < argc; first++) {
+    for (int first = 1; first < argc; first++) {
         const char* arg = argv[first];
         const int hasValue = first + 1 < argc;
-        if (!strcmp(arg, "--")) {
-            first++;
-            break;
+        if (!strcmp(arg, "--pid") && hasValue) {
+            pid = (pid_t)atol(argv[++first]);
+        } else if (!strcmp(arg, "--started") && hasValue) {
+            if (!ParseSeconds(argv[++first], &startedAt)) Usage();
+            hasStart = 1;
         } else if (!strcmp(arg, "--timeout") && hasValue) {
             timeout = atof(argv[++first]);
         } else if (!strcmp(arg, "--settle") && hasValue) {
@@ -183,11 +236,14 @@ int main(int argc, char** argv) {
             loading = atof(argv[++first]);
         } else if (!strcmp(arg, "--keep")) {
             keep = 1;
+        } else if (!strcmp(arg, "--ready")) {
+            ready = 1;
         } else {
             Usage();
         }
     }
-    if (first >= argc || timeout <= 0 || settle <= 0 || interval <= 0) Usage();
+    if (ready ? pid > 0 || hasStart : pid <= 0 || !hasStart) Usage();
+    if (timeout <= 0 || settle <= 0 || interval <= 0) Usage();
     const int allowedChanges = (int)(tolerance * Cells), leastLit = (int)(litShare * Cells);
 
     Display* display = XOpenDisplay(NULL);
@@ -230,43 +286,39 @@ int main(int argc, char** argv) {
     }
     FILE* trace = tracePath ? fopen(tracePath, "w") : NULL;
 
+    if (ready && !ReadStart(&pid, &startedAt)) {
+        fprintf(stderr, "first_picture: expected \"PID T\" on standard input\n");
+        return 2;
+    }
+    /* The start on the monotonic clock, from the two clocks read together: later steps of the
+     * realtime clock do not reach the figures. */
+    const double sinceStart = ClockSeconds(CLOCK_REALTIME) - startedAt;
+    const double start = Now() - sinceStart;
+    if (sinceStart < -1 || sinceStart > timeout) {
+        fprintf(stderr, "first_picture: the start %.3f is %.3f s from now, outside 0 to the timeout\n",
+                startedAt, -sinceStart);
+        return 2;
+    }
+
     signal(SIGINT, OnSignal);
     signal(SIGTERM, OnSignal);
     signal(SIGHUP, OnSignal);
 
-    const double start = Now();
-    const pid_t child = fork();
-    childPid = child;
-    if (child < 0) {
-        perror("first_picture: fork");
-        return 1;
-    }
-    if (child == 0) {
-        signal(SIGINT, SIG_DFL);
-        signal(SIGTERM, SIG_DFL);
-        signal(SIGHUP, SIG_DFL);
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        execvp(argv[first], argv + first);
-        fprintf(stderr, "first_picture: cannot start %s: %s\n", argv[first], strerror(errno));
-        _exit(127);
-    }
-
+    /* Samples fall on a grid of the interval counted from the start; the slots that passed before
+     * this tool was up are skipped, not caught up on. */
+    const double elapsed = Now() - start; /* a start up to 1 s ahead is let through as clock noise */
+    size_t slot = elapsed > 0 ? (size_t)(elapsed / interval) : 0;
+    if (trace) fprintf(trace, "# sampling from %.4f s after the start\n", elapsed);
     size_t count = 0;
     double firstPicture = -1, grabTime = 0;
     const Sample* loadingPicture = NULL; /* the first that covers the screen */
     int exited = 0, settled = 0;
     double standing = 0; /* how long the settled picture had stood when the sampling stopped */
     while (!stopRequested && count < capacity) {
-        const double due = start + count * interval;
-        double now = Now();
+        const double now = Now();
         if (now - start > timeout) break;
-        if (due > now) {
-            const double wait = due - now;
-            struct timespec pause = {(time_t)wait, (long)((wait - (time_t)wait) * 1e9)};
-            nanosleep(&pause, NULL);
-        }
-        int status;
-        if (waitpid(child, &status, WNOHANG) == child) {
+        Pause(start + slot++ * interval - now);
+        if (ProgramGone(pid)) {
             exited = 1;
             break;
         }
@@ -285,7 +337,14 @@ int main(int argc, char** argv) {
         grabTime += Now() - before;
 
         const int lit = LitBlocks(sample->cells);
-        if (firstPicture < 0 && lit > 0) firstPicture = sample->time;
+        if (firstPicture < 0 && lit > 0) {
+            firstPicture = sample->time;
+            if (count == 0)
+                fprintf(stderr,
+                        "first_picture: the screen was lit at the first sample, %.3f s after the start: "
+                        "the first picture may have come earlier\n",
+                        firstPicture);
+        }
         if (trace) {
             fprintf(trace, "%.4f lit=%d changed=%d\n", sample->time, lit,
                     count ? ChangedBlocks(sample->cells, samples[count - 1].cells, NULL) : Cells);
@@ -336,7 +395,7 @@ int main(int argc, char** argv) {
                         ChangedBlocks(samples[i].cells, last, animated));
         }
     }
-    printf("pid=%d first_picture=%.3f settled=%.3f samples=%zu sample_ms=%.1f%s\n", (int)child, firstPicture,
+    printf("pid=%d first_picture=%.3f settled=%.3f samples=%zu sample_ms=%.1f%s\n", (int)pid, firstPicture,
            settledAt, count, count ? 1000 * grabTime / count : 0.0, exited ? " exited=1" : "");
     fflush(stdout);
 
@@ -347,11 +406,6 @@ int main(int argc, char** argv) {
     }
     XCloseDisplay(display);
     free(samples);
-    while (keep && !stopRequested && !exited) {
-        const struct timespec pause = {0, 50000000};
-        nanosleep(&pause, NULL);
-        exited = waitpid(child, NULL, WNOHANG) == child;
-    }
-    if (!exited) EndChild(child);
+    while (keep && !stopRequested && !ProgramGone(pid)) Pause(0.05);
     return settled ? 0 : 3;
 }

@@ -75,7 +75,7 @@ end_program() {
   local pid=$1
   kill -0 "$pid" 2>/dev/null || return 0
   kill "$pid" 2>/dev/null
-  # The sampler takes up to 2 s to end its program.
+  # A game may take a moment to close its window and sound device.
   for _ in $(seq 100); do
     kill -0 "$pid" 2>/dev/null || return 0
     sleep 0.05
@@ -85,6 +85,11 @@ end_program() {
 cleanup() {
   local pid
   for pid in "${started[@]}"; do end_program "$pid"; done
+  # Anything else still running that this script started: a signal may come between starting a
+  # program and noting it in started. The screen goes last, after what draws on it.
+  for pid in $(jobs -p); do
+    [[ $pid == "$screen_pid" || $pid == "$wm_pid" ]] || end_program "$pid"
+  done
   stop_screen
   if [[ ${KEEP_LOGS:-0} == 1 ]]; then
     echo "Logs kept in $work" >&2
@@ -150,36 +155,75 @@ fresh_game() {
   printf "\\x0$windowed"'\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x58\x00\x00\x00\x00\x00' >"$dir/data/settings.dat"
 }
 
-# Starts the program under first_picture, which stays its parent until end_sample; sets pid,
-# first and settled (-1 when not seen). Its own arguments first, then "--", then the program.
+# Starts the program in the background with first_picture watching the screen, and waits for the
+# sampler's figures; sets pid (the program's, running until end_sample; empty when it was not
+# started), first and settled (-1 when not seen). The sampler's own arguments first, then "--",
+# then the program. The sampler comes up first and is handed the program's pid and its start
+# through a pipe: its own start does not slow the program's. The start moment is bash's own
+# clock read right before the fork: no process is started to read it, and the fork and exec that
+# follow are in the figures as they were when the sampler started the program itself (bash's
+# fork costs about a millisecond more).
 sample_start() {
-  local out_file=$work/sampler.out out=
+  local out_file=$work/sampler.out pipe=$work/sampler.in out="" start to_sampler options=()
+  while [[ $# -gt 0 && $1 != -- ]]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  pid=
+  first=-1
+  settled=-1
   : >"$out_file"
-  "$sampler" --keep "$@" >"$out_file" 2>>"$run_log" &
+  rm -f "$pipe"
+  mkfifo "$pipe" || { warn "could not make $pipe"; return; }
+  "$sampler" --ready "${options[@]}" <"$pipe" >"$out_file" 2>>"$run_log" &
   sampler_pid=$!
   started+=("$sampler_pid")
-  # Its own timeout bounds the wait; this one only guards against a sampler that hangs.
+  exec {to_sampler}>"$pipe"
+  for _ in $(seq 600); do
+    grep -q '^ready' "$out_file" && break
+    kill -0 "$sampler_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if grep -q '^ready' "$out_file"; then
+    start=${EPOCHREALTIME:-$(date +%s.%N)}
+    "$@" {to_sampler}>&- >>"$run_log" 2>&1 &
+    pid=$!
+    started+=("$pid")
+    # A sampler gone meanwhile must not end this script with SIGPIPE; the program, started
+    # before this, does not inherit the choice.
+    trap '' PIPE
+    echo "$pid $start" >&"$to_sampler"
+    trap - PIPE
+  else
+    warn "the sampler did not get ready (see $run_log)"
+  fi
+  exec {to_sampler}>&-
+  # It ends once it has printed its figures, which are read only then: read before, they could
+  # miss a line printed just before its end. Its own timeout bounds the wait; this one only
+  # guards against a sampler that hangs.
   for _ in $(seq 3000); do
-    out=$(grep '^pid=' "$out_file")
-    [[ -n $out ]] && break
     kill -0 "$sampler_pid" 2>/dev/null || break
     sleep 0.1
   done
-  pid=$(sed -n 's/.*pid=\([0-9]*\).*/\1/p' <<<"$out")
+  end_program "$sampler_pid"
+  wait "$sampler_pid" 2>/dev/null
+  [[ -n $pid ]] || return
+  out=$(grep '^pid=' "$out_file")
+  [[ -n $out ]] || warn "the sampler printed nothing (see $run_log)"
+  [[ $out == *exited=1* ]] && warn "the program ended on its own (see $run_log)"
   first=$(sed -n 's/.*first_picture=\([-0-9.]*\).*/\1/p' <<<"$out")
   settled=$(sed -n 's/.*settled=\([-0-9.]*\).*/\1/p' <<<"$out")
-  [[ -n $pid ]] && started+=("$pid")  # in case the sampler itself dies
-  [[ -n $pid ]] || warn "the sampler printed nothing (see $run_log)"
-  [[ $out == *exited=1* ]] && warn "the program ended on its own (see $run_log)"
   first=${first:--1}
   settled=${settled:--1}
 }
 
-# Ends the sampler, which ends the program and waits for it.
+# Ends the program and waits for it.
 end_sample() {
-  end_program "$sampler_pid"
-  wait "$sampler_pid" 2>/dev/null
-  [[ -n $pid ]] && end_program "$pid"
+  if [[ -n $pid ]]; then
+    end_program "$pid"
+    wait "$pid" 2>/dev/null
+  fi
   started=()  # one program at a time: nothing left to end (and no pid to reuse)
 }
 

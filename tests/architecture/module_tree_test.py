@@ -13,7 +13,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-SOURCE_SUFFIXES = {".cpp", ".h", ".inc"}
+SOURCE_SUFFIXES = {".c", ".cpp", ".h", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # What only src/platform/ may do: the POSIX and Windows process and file headers and calls.
 SYSTEM_HEADERS = {"unistd.h", "windows.h", "shellapi.h"}
@@ -176,15 +176,19 @@ class SelfTest(unittest.TestCase):
             "src/state/a.cpp": '// fork() in a comment is fine\nint g() { return execvp(0, 0); }\n',
             "src/bytes/byte_codec.h": "class TByteReader {};\n",
             "tests/bytes/other.h": "struct TByteReader { int x; };\n",
+            "bench/sampler.c": "int main(void) { return fork(); }\n",
+            "tests/tools/helper.c": "#include <unistd.h>\n",
         })
         faults = include_faults({"tree": self.TREE}, root)
         self.assertEqual(len(faults), 2, faults)
         self.assertTrue(any("hen.cpp" in f and "frame" in f for f in faults))
         self.assertTrue(any("menu.cpp" in f and "gameplay" in f for f in faults))
         faults = system_faults(root)
-        self.assertEqual(len(faults), 2, faults)
+        self.assertEqual(len(faults), 4, faults)
         self.assertTrue(any("menu.cpp" in f and "unistd.h" in f for f in faults))
         self.assertTrue(any("a.cpp:2" in f and "execvp" in f for f in faults))
+        self.assertTrue(any("bench/sampler.c:1" in f and "fork" in f for f in faults))
+        self.assertTrue(any("tests/tools/helper.c" in f and "unistd.h" in f for f in faults))
         self.assertEqual(len(byte_reader_faults(root)), 1)
 
 
