@@ -228,7 +228,11 @@ void TTextureCache::DecodeAhead(TPictureFile& file, unsigned levels) {
         return;
     }
     auto job = NewJob(file, levels);
-    job->task = threads.Post([job] { RunDecode(*job); });
+    // The task holds its job weakly: the job holds the task, and a task dropped unrun (a cache
+    // destroyed with decodes still queued) must not keep the two alive.
+    job->task = threads.Post([weak = std::weak_ptr<TDecodeJob>(job)] {
+        if (const auto held = weak.lock()) RunDecode(*held);
+    });
     file.job = std::move(job);
     ++decodeCount;
 }
