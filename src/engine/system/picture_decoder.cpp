@@ -192,12 +192,7 @@ void TDecodeThreads::Finish(const std::shared_ptr<TTask>& task) {
     std::unique_lock<std::mutex> held(lock);
     if (task->state == TTask::TState::Queued) {
         std::erase(queue, task);
-        task->state = TTask::TState::Running;
-        held.unlock();
-        task->work();
-        held.lock();
-        task->state = TTask::TState::Done;
-        task->work = nullptr;
+        Run(held, *task);
         return;
     }
     finished.wait(held, [&] { return task->state == TTask::TState::Done; });
@@ -215,12 +210,16 @@ void TDecodeThreads::Serve() {
         if (stopping) return;
         std::shared_ptr<TTask> task = std::move(queue.front());
         queue.pop_front();
-        task->state = TTask::TState::Running;
-        held.unlock();
-        task->work();
-        held.lock();
-        task->state = TTask::TState::Done;
-        task->work = nullptr;
-        finished.notify_all();
+        Run(held, *task);
     }
+}
+
+void TDecodeThreads::Run(std::unique_lock<std::mutex>& held, TTask& task) {
+    task.state = TTask::TState::Running;
+    held.unlock();
+    task.work();
+    held.lock();
+    task.state = TTask::TState::Done;
+    task.work = nullptr;
+    finished.notify_all();
 }

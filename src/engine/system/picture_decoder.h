@@ -59,6 +59,8 @@ public:
 
 private:
     void Serve();
+    // Runs a task taken off the queue; held is locked on entry and on return.
+    void Run(std::unique_lock<std::mutex>& held, TTask& task);
 
     int threadCount;
     std::mutex lock;
