@@ -51,8 +51,6 @@ public:
     // Makes this list a copy of other, reusing this one's memory.
     void CopyFrom(const TDrawList& other);
 
-    size_t CommandCount() const { return commands.size(); }
-
 private:
     struct TCommand {
         SDL_Texture* texture;

@@ -36,10 +36,6 @@ TPresentMode ChoosePresentMode(SDL_Window* window) {
                                                                   : TPresentMode::Compositor;
 }
 
-const char* PresentModeName(TPresentMode mode) {
-    return mode == TPresentMode::Renderer ? "renderer" : "compositor";
-}
-
 TPresenter::TPresenter() { reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != nullptr; }
 
 void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {

@@ -20,7 +20,6 @@ enum class TPresentMode { Renderer, Compositor };
 // COOPWARD_PRESENT=renderer or compositor when set; else the compositor where the display has
 // no graphics driver.
 TPresentMode ChoosePresentMode(SDL_Window* window);
-const char* PresentModeName(TPresentMode mode);
 
 class TPresenter {
 public:
@@ -35,9 +34,6 @@ public:
 
     // The renderer is about to go, and the textures it made with it.
     void ForgetRenderer();
-
-    // Compositor: the rectangles sent for the last frame drawn.
-    const std::vector<SDL_Rect>& SentRects() const { return sent; }
 
 private:
     // Redraws the window's pixels where the frame differs from the one shown and sends the
