@@ -12,10 +12,6 @@ find_program(CMAKE_RC_COMPILER NAMES ${mingw_triplet}-windres REQUIRED)
 set(CMAKE_AR ${mingw_triplet}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${mingw_triplet}-ranlib CACHE FILEPATH "")
 
-# g++ 12 at -O2 warns of overlapping copies in "text" + std::string that cannot happen (GCC bug
-# 105651); the project's -Werror would make each one an error.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
-
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

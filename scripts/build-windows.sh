@@ -157,7 +157,7 @@ say "the game"
 build=$out/build
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON \
-  -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON >/dev/null
+  -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON -DCOOPWARD_WERROR=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target Coopward SYSTEM assets
 unit_tests=(bytes_test platform_test storage_tests)
 cmake --build "$build" -j "$jobs" --target "${unit_tests[@]}"

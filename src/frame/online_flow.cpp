@@ -16,13 +16,16 @@
 
 namespace {
 std::unique_ptr<ConnThread> Worker;
-}
+TConnLimits Limits;
+}  // namespace
+
+void SetSubmissionLimits(const TConnLimits& limits) { Limits = limits; }
 
 void StartSubmission() {
     GameState = gsConnecting;
     Worker.reset();  // the previous attempt has ended: its outcome was applied
     Worker = std::make_unique<ConnThread>(
-        TSubmissionData{RecordInputMenu->Name, Game->Score, Settings.AddText}, ScoreServerBase());
+        TSubmissionData{RecordInputMenu->Name, Game->Score, Settings.AddText}, ScoreServerBase(), Limits);
 }
 
 void ApplySubmissionOutcome() {

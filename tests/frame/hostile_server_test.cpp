@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/key_codes.h"
+#include "frame/online_flow.h"
 #include "gameplay/game.h"
 #include "local_http_server.h"
 #include "menus/exit_menu.h"
@@ -22,14 +23,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The requests' own limit is 15 s; the answer must come within it and a little more.
-constexpr auto Limit = std::chrono::seconds(17);
+// The unit cases run each request under short limits, so that a server that never answers
+// costs two seconds; one case keeps the program's own limits (15 s) and runs only in the full run.
+constexpr TConnLimits ShortLimits{std::chrono::milliseconds(1000), std::chrono::milliseconds(2000),
+                                  64 * 1024};
+constexpr TConnLimits RealLimits{};
 
 struct HostileCase {
     const char* name;
     // Sets the server's handler for the version check (and the submission).
     void (*serve)(httplib::Server& server, TGate& release);
     TGameState outcome;
+    TConnLimits limits = ShortLimits;
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
@@ -108,6 +113,7 @@ protected:
         release.Open();
         server.Stop();
         unsetenv("COOPWARD_SCORE_SERVER");
+        SetSubmissionLimits(TConnLimits{});
         ProgramFixture::TearDown();
     }
     // A game whose score enters a table of scores below zero, recorded, and the question asked.
@@ -153,12 +159,15 @@ TEST_P(HostileServer, TheGameGoesOnWithinTheTimeLimit) {
     }
     server.Start();
     setenv("COOPWARD_SCORE_SERVER", server.Base().c_str(), 1);
+    SetSubmissionLimits(c.limits);
     UpToTheSubmitQuestion();
 
+    // The answer must come within the request's own limit and a little more.
+    const auto limit = c.limits.Whole + std::chrono::seconds(2);
     const auto started = Clock::now();
     Tap(KeyEnter);  // Yes: the worker starts
     std::vector<double> frames;
-    while (GameState == gsConnecting && Clock::now() - started < Limit) {
+    while (GameState == gsConnecting && Clock::now() - started < limit) {
         const auto before = Clock::now();
         RunFrame();
         frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
@@ -190,4 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"RedirectsToAnotherScheme", RedirectsToAnotherScheme, gsConnectFailed},
                       HostileCase{"RedirectsToAnotherHost", nullptr, gsConnectFailed},
                       HostileCase{"SubmissionNeverAnswered", SubmissionNeverAnswered, gsMainMenu}),
+    [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
+
+// The same with the program's own limits: the slow label, run by the full test run only.
+INSTANTIATE_TEST_SUITE_P(
+    RealLimits, HostileServer,
+    ::testing::Values(HostileCase{"NeverAnswers", NeverAnswers, gsConnectFailed, RealLimits}),
     [](const ::testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.name); });
