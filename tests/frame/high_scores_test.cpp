@@ -110,6 +110,30 @@ TEST_F(HighScores, AGoodScoreIsNamedRecordedAndOfferedToTheServer) {
     EXPECT_TRUE(fake->Printed("       Eie    550"));
 }
 
+// The boss key in the name entry: the game comes back in it, and the score still takes the rank
+// it earned.
+TEST_F(HighScores, TheNameEntryKeepsItsRankAcrossABossKeyRestart) {
+    LeaveGameWithScore(550);
+    ASSERT_EQ(GameState, gsNameEntryEdit1);
+    ASSERT_EQ(NewRecordRank, 6);
+    Tap(KeyF12);
+    RunFor(0.2);
+    ASSERT_TRUE(form->RestartRequested());
+
+    StartAgain();
+    fake->windowEvents.push_back(weRestore);
+    fake->windowEvents.push_back(weActivate);
+    RunFrame();
+    RunFrame();
+    ASSERT_EQ(GameState, gsNameEntryEdit1);
+    Tap(KeyEnter);  // ends the editing
+    RecordInputMenu->Item = niOk;
+    Tap(KeyEnter);
+    EXPECT_EQ(GameState, gsConfirmSubmit);
+    EXPECT_EQ(Records.Entry(6).Score, 550);
+    EXPECT_EQ(Records.Entry(7).Score, 500);
+}
+
 TEST_F(HighScores, EscapeWhileEditingDoesNothingAndCancelForgetsTheScore) {
     RecordsFile(0);  // every entry below zero
     LeaveGameWithScore(5);

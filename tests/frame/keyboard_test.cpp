@@ -103,6 +103,7 @@ TEST_F(Keyboard, TheBossKeyEndsAKeyWaitAndIsIgnoredWhileALifeOrTheGameIsLost) {
     EXPECT_FALSE(fake->exitRequested);
     for (TGameState state : {gsLifeLost, gsGameOverSnake}) {
         GameState = state;
+        RunFrame();  // the key seen up: the next tap is a press of its own
         Tap(KeyF12);
         EXPECT_FALSE(fake->exitRequested) << int(state);
         EXPECT_FALSE(DataFileExists("boss.dat"));

@@ -120,9 +120,17 @@ TEST_F(MainForm, MinimisingDuringPlayPausesAndStopsTheBelt) {
     EXPECT_EQ(GameState, gsPaused);
     EXPECT_FALSE(GamePaused);
     EXPECT_EQ(fake->CountSoundCalls(ConvSound, FakeSoundCall::Stop), 1);
+    fake->windowEvents.push_back(weRestore);
     fake->windowEvents.push_back(weActivate);
     RunFrame();
     EXPECT_EQ(GameState, gsPaused);  // restoring the window does not resume play
+    // The first pause key only puts the pause text up; the second plays on.
+    Tap(KeyP);
+    EXPECT_EQ(GameState, gsPaused);
+    EXPECT_TRUE(GamePaused);
+    Tap(KeyP);
+    EXPECT_EQ(GameState, gsPlaying);
+    EXPECT_FALSE(GamePaused);
 }
 
 TEST_F(MainForm, TheCloseButtonDuringPlayDoesNothing) {

@@ -79,7 +79,7 @@ TEST_F(SavedGame, CaptureThenRestoreGivesTheSameGame) {
     AddWaitingEgg(9).GridX = EggCarried;
     AddWaitingEgg(5);
     AddHen(2, 9, 4, 4.2, true);
-    AddHen(5, 1, 3, -13.5, false);  // has dropped its egg and walks on
+    AddHen(10, 1, 3, -13.5, false);  // the last slot; has dropped its egg and walks on
     game->Missile->Color = 7, game->Missile->Loaded = false, game->Missile->Spent = true;
 
     const TSavedGame saved = CaptureGame(*game, 4);

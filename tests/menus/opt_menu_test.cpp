@@ -113,9 +113,26 @@ TEST_F(OptionsScreen, TheBossKeysTextIsItsNameAndModifiers) {
     settings.BossShift = true;
     settings.BossCtrl = true;
     EXPECT_EQ(BossKeyText(settings), "+SHIFT+CTRL");
+    settings.BossKey = 30;
+    settings.BossAlt = true;
+    EXPECT_EQ(BossKeyText(settings), "A+SHIFT+ALT+CTRL");
     settings.BossKey = 88;
-    settings.BossShift = settings.BossCtrl = false;
+    settings.BossShift = settings.BossAlt = settings.BossCtrl = false;
     EXPECT_EQ(BossKeyText(settings), "F12");
+}
+
+TEST_F(OptionsScreen, RowsWrapBothWays) {
+    struct Move {
+        uint8_t from;
+        bool up;
+        uint8_t to;
+    };
+    for (const Move& move : {Move{orDisplay, true, orCancel}, Move{orCancel, false, orDisplay},
+                             Move{orSound, true, orDisplay}, Move{orApply, false, orCancel}}) {
+        menu.Item = move.from;
+        menu.MoveHover(move.up);
+        EXPECT_EQ(menu.Item, move.to) << int(move.from) << (move.up ? " up" : " down");
+    }
 }
 
 TEST_F(OptionsScreen, OnlyNamedKeysAreTakenWithTheModifiersHeld) {

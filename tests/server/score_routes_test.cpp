@@ -92,7 +92,8 @@ TEST_F(ScoreServerTest, AOneTimeValueLetsOneSubmissionThrough) {
 
 TEST_F(ScoreServerTest, RefusesForgedOversizedAndIncompleteQueriesAndStoresNothing) {
     const std::string value = IssueValue();
-    const std::string good = EncodeSubmission(BuildSubmissionText("Ann", 500, value, "hi"));
+    // The longest name and text the game allows.
+    const std::string good = EncodeSubmission(BuildSubmissionText("Tenletters", 500, value, "Hen house1"));
     const char filler = good[0];
     struct Case {
         const char* name;
@@ -120,6 +121,10 @@ TEST_F(ScoreServerTest, RefusesForgedOversizedAndIncompleteQueriesAndStoresNothi
     EXPECT_EQ(Store->Count(), 0);
     // None of them used the value up.
     EXPECT_EQ(StatusOf(Submit(good)), 200);
+    const std::vector<TStoredScore> stored = Store->Best(10);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Name, "Tenletters");
+    EXPECT_EQ(stored[0].AddText, "Hen house1");
 }
 
 TEST_F(ScoreServerTest, AValueExpiresAfterTenMinutes) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "server/windows_1252.h"
 
 TEST(TablePage, ConvertsWindows1252ToUtf8) {
@@ -23,9 +26,9 @@ TEST(TablePage, ConvertsWindows1252ToUtf8) {
 TEST(TablePage, ShowsTheRowsItIsGivenAndSaysWhenThereAreNone) {
     EXPECT_NE(TablePage({}).find("No scores"), std::string::npos);
     std::vector<TStoredScore> best(3);
-    best[0] = {1, "A&B", 300, "", 0};
+    best[0] = {7, "A&B", 300, "", 0};  // the ids are not the ranks
     best[1] = {2, "Cc", 200, "", 86400 * 365};
-    best[2] = {3, "Dd", 100, "", 1700000000};
+    best[2] = {5, "Dd", 100, "", 1700000000};
     const std::string page = TablePage(best);
     EXPECT_NE(page.find("A&amp;B"), std::string::npos);
     EXPECT_NE(page.find("1970-01-01"), std::string::npos);
@@ -34,4 +37,12 @@ TEST(TablePage, ShowsTheRowsItIsGivenAndSaysWhenThereAreNone) {
     size_t rows = 0;
     for (size_t at = page.find("<tr><td"); at != std::string::npos; at = page.find("<tr><td", at + 1)) ++rows;
     EXPECT_EQ(rows, 3u);
+    // The ranks count from 1 in the order given.
+    const std::string cell = "<td class=\"rank\">";
+    std::vector<std::string> ranks;
+    for (size_t at = page.find(cell); at != std::string::npos; at = page.find(cell, at + 1)) {
+        const size_t from = at + cell.size();
+        ranks.push_back(page.substr(from, page.find("</td>", from) - from));
+    }
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1", "2", "3"}));
 }
