@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "server/windows_1252.h"
+#include "bytes/windows_1252.h"
 
 namespace {
 
@@ -68,10 +68,10 @@ std::string TablePage(const std::vector<TStoredScore>& best) {
         int rank = 0;
         for (const TStoredScore& entry : best) {
             page += "<tr><td class=\"rank\">" + std::to_string(++rank) + "</td><td class=\"name\">" +
-                    HtmlEscape(Windows1252ToUtf8(entry.Name)) + "</td><td class=\"score\">" +
-                    std::to_string(entry.Score) + "</td><td class=\"text\">" +
-                    HtmlEscape(Windows1252ToUtf8(entry.AddText)) + "</td><td class=\"sent\">" +
-                    DayOf(entry.ReceivedAt) + "</td></tr>\n";
+                    HtmlEscape(Utf8FromWindows1252(entry.Name, TControlBytes::Replace)) +
+                    "</td><td class=\"score\">" + std::to_string(entry.Score) + "</td><td class=\"text\">" +
+                    HtmlEscape(Utf8FromWindows1252(entry.AddText, TControlBytes::Replace)) +
+                    "</td><td class=\"sent\">" + DayOf(entry.ReceivedAt) + "</td></tr>\n";
         }
         page += "</tbody>\n</table>\n";
     }

@@ -1,4 +1,5 @@
-// The best-scores page on its own: the game's 8-bit names in UTF-8, and at most a hundred rows.
+// The best-scores page on its own: the game's 8-bit names in UTF-8 with no control codes, and
+// the rows it is given.
 #include "server/table_page.h"
 
 #include <gtest/gtest.h>
@@ -6,21 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "server/windows_1252.h"
-
-TEST(TablePage, ConvertsWindows1252ToUtf8) {
-    struct Case {
-        std::string text;
-        std::string utf8;
-    };
-    const Case cases[] = {
-        {"Hen 7", "Hen 7"},
-        {"\xE9\xFC\xDF", "\xC3\xA9\xC3\xBC\xC3\x9F"},  // é ü ß
-        {"\x80\x9F", "\xE2\x82\xAC\xC5\xB8"},          // € Ÿ
-        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
-        {"\x81\x01\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // unassigned and control codes
-    };
-    for (const Case& c : cases) EXPECT_EQ(Windows1252ToUtf8(c.text), c.utf8) << c.text;
+TEST(TablePage, ShowsNamesAndTextsInUtf8WithoutControlCodes) {
+    std::vector<TStoredScore> best(1);
+    best[0] = {1, "H\xE9n\x80\x01<", 300,
+               "\x81\x7F\n\x93"
+               "ok\x94",
+               0};
+    const std::string page = TablePage(best);
+    const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
+    EXPECT_NE(page.find("<td class=\"name\">H\xC3\xA9n\xE2\x82\xAC" + replacement + "&lt;</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"text\">" + replacement + replacement + replacement +
+                        "\xE2\x80\x9Cok\xE2\x80\x9D</td>"),
+              std::string::npos);
 }
 
 TEST(TablePage, ShowsTheRowsItIsGivenAndSaysWhenThereAreNone) {

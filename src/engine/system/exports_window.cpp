@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "bytes/windows_1252.h"
 #include "engine/system/clock.h"
 #include "engine/system/engine_state.h"
 #include "engine/system/exports.h"
 #include "engine/system/message_text.h"
 #include "engine/system/scene_renderer.h"
 #include "engine/system/system_cursor.h"
-#include "engine/system/utf8_text.h"
 
 namespace {
 constexpr float LongestParticleStep = 0.1f;  // seconds; a stalled frame must not fling particles

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "bytes/windows_1252.h"
 #include "engine/system/missing_files.h"
-#include "engine/system/utf8_text.h"
 
 bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
