@@ -17,7 +17,7 @@ fi
 build=build-fuzz
 game=${COOPWARD_FUZZ_GAME_DIR:-build/game}
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOOPWARD_FUZZ=ON \
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOOPWARD_FUZZ=ON -DCOOPWARD_WERROR=ON \
   -DCOOPWARD_TESTS=OFF -DCOOPWARD_ASSETS=OFF -DCOOPWARD_ENGINE=OFF -DCOOPWARD_SERVER=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_targets
 
