@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "exitscreen/share_screen.h"
-#include "frame/main_form.h"
+#include "frame/state_change.h"
 #include "menus/exit_menu.h"
 #include "state/program_state.h"
 
@@ -20,12 +20,13 @@ void EnterExitScreen() {
     ShareScreenObject = std::make_unique<TShareScreen>();
     ShareScreen = ShareScreenObject.get();
     ShareScreen->LoadConfig();
-    GameState = gsExitScreen;
+    ChangeState(gsExitScreen);
 }
 
-void RunExitScreen() {
-    if (!ShareScreen) return;
+TInterruptRequest RunExitScreen() {
+    if (!ShareScreen) return {};
     ShareScreen->Update();
     ShareScreen->Draw();
-    if (ShareScreen->TakeExitChosen()) MainForm->Interrupt(3);
+    if (ShareScreen->TakeExitChosen()) return ikExitButton;
+    return {};
 }

@@ -2,6 +2,9 @@
 // its frames, and the program's end when its exit button is used.
 #pragma once
 
+#include "frame/interrupt_request.h"
+
 void EnterExitScreen();
-// The exit screen's frame: its update and drawing, and the end of the program when chosen.
-void RunExitScreen();
+// The exit screen's frame: its update and drawing; it asks for ikExitButton when its exit
+// button ends the program.
+TInterruptRequest RunExitScreen();

@@ -9,6 +9,7 @@
 #include "frame/mouse_dispatch.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
+#include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
@@ -53,7 +54,7 @@ bool ShowsQuestion(TGameState state) {
 
 void TMainForm::ThreeImpactRun() {
     if (GameState == gsExitScreen) {
-        RunExitScreen();
+        MakeInterrupts(RunExitScreen());
         return;
     }
 
@@ -86,10 +87,11 @@ void TMainForm::ThreeImpactRun() {
     }
 
     // A submission's outcome, then input, may change the state; the steps below read the new one.
+    // An end or a restart the input asks for is made as soon as its dispatch returns.
     ApplySubmissionOutcome();
-    KeyboardDispatch();
+    MakeInterrupts(KeyboardDispatch());
     HoverPass();
-    ClickPass();
+    MakeInterrupts(ClickPass());
 
     if (GameState == gsOptions || GameState == gsOptionsEditName || GameState == gsOptionsWaitKey)
         OptMenu->Draw();
@@ -116,7 +118,7 @@ void TMainForm::ThreeImpactRun() {
 
     if (GameState == gsLevelStart) {
         Game->StartLevel();
-        GameState = gsPlaying;
+        ChangeState(gsPlaying);
     }
 
     if (!MenuScene) DrawHeadUpDisplay();

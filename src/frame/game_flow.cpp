@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 #include "frame/music.h"
+#include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
@@ -57,8 +58,8 @@ void StartGame() {
 }
 
 void EnterLevelIntro() {
-    GameState = gsLevelIntro;
-    Timer5.Enable();
+    ChangeState(gsLevelIntro);
+    LevelCaptionAndLostLifeTimer.Enable();
 }
 
 void HandleGameEvents() {
@@ -68,13 +69,13 @@ void HandleGameEvents() {
                 EnterLevelIntro();
                 break;
             case TGameEvent::LifeLost:
-                GameState = gsLifeLost;
-                Timer5.Enable();
+                ChangeState(gsLifeLost);
+                LevelCaptionAndLostLifeTimer.Enable();
                 PlaySnakeSounds(true);
                 break;
             case TGameEvent::GameOver:
-                GameState = gsGameOverSnake;
-                Timer6.Enable();
+                ChangeState(gsGameOverSnake);
+                GameOverSnakeTimer.Enable();
                 iSpriteShow(GameOverSprite);
                 SetCursorPicture("data\\cursor.png");
                 PlaySnakeSounds(true);
@@ -99,7 +100,7 @@ void ReturnToMenuScene() {
     iSpriteHide(LogoSprite);
     iPrintsHide();
     Game->Reset();
-    GameState = gsMainMenu;
+    ChangeState(gsMainMenu);
     MainMenu->Show();
     MenuScene = true;
 }
@@ -114,9 +115,8 @@ void CheckNewRecord() {
         return;
     }
     NewRecordRank = rank;
-    GameState = gsNameEntry;
     RecordInputMenu->AddText = Settings.AddText.substr(0, NameEntryCapacity);
-    RecordInputMenu->Show();
+    ApplyStateRequest(RecordInputMenu->Show());  // editing the name
 }
 
 bool WriteRestartRecord(bool startVisible, bool openMoreGames, bool openOnlineTable) {

@@ -3,7 +3,7 @@
 #pragma once
 
 void StartGame();
-// The coming level's caption, until Timer5 sets the level up.
+// The coming level's caption, until Timer5 (LevelCaptionAndLostLifeTimer) sets the level up.
 void EnterLevelIntro();
 // Turns what the game reported in this frame into the game state, the timers, the pictures
 // and the sounds.

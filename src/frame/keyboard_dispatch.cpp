@@ -7,6 +7,7 @@
 #include "frame/menu_actions.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
+#include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
@@ -34,36 +35,36 @@ bool CtrlHeld() { return Down(KeyLeftCtrl) || Down(KeyRightCtrl); }
 bool ArrowClicked() { return Clicked(KeyUp) || Clicked(KeyDown) || Clicked(KeyLeft) || Clicked(KeyRight); }
 bool PauseKeyClicked() { return Clicked(KeySpace) || Clicked(KeyP) || Clicked(KeyPause); }
 
-// True when it asked for a restart.
-bool BossKey() {
+// The restart it asks for, if any.
+TInterruptRequest BossKey() {
     const int key = Settings.BossKey;
     const bool pressed = Clicked(key) && BossKeyArmed;
     if (!Down(key)) BossKeyArmed = true;
-    if (!pressed) return false;
+    if (!pressed) return {};
     if (ShiftHeld() != Settings.BossShift || AltHeld() != Settings.BossAlt || CtrlHeld() != Settings.BossCtrl)
-        return false;
+        return {};
     BossKeyArmed = false;
     if (GameState == gsOptionsWaitKey) {
-        GameState = gsOptions;
-        return false;
+        ChangeState(gsOptions);
+        return {};
     }
-    if (GameState == gsLifeLost || GameState == gsGameOverSnake) return false;
+    if (GameState == gsLifeLost || GameState == gsGameOverSnake) return {};
     return RestartHidden();
 }
 
-// True when it asked for a restart.
-bool AltEnter() {
+// The restart it asks for, if any.
+TInterruptRequest AltEnter() {
     const bool held = AltHeld() && Down(KeyEnter);
     if (!held) {
         AltEnterArmed = true;
-        return false;
+        return {};
     }
-    if (!AltEnterArmed) return false;
+    if (!AltEnterArmed) return {};
     AltEnterArmed = false;
     return RestartInOtherDisplayMode();
 }
 
-void MainMenuKeys() {
+TInterruptRequest MainMenuKeys() {
     if (Clicked(KeyEscape)) OpenQuitQuestion();
     for (const bool up : {true, false}) {
         if (!Clicked(up ? KeyUp : KeyDown)) continue;
@@ -71,12 +72,13 @@ void MainMenuKeys() {
         MainMenu->Hide();
         MainMenu->Show();
     }
-    if (Clicked(KeyEnter)) ChooseMainMenuItem(MainMenu->Item);
+    if (Clicked(KeyEnter)) return ChooseMainMenuItem(MainMenu->Item);
+    return {};
 }
 
 void PauseGame() {
     GamePaused = true;
-    GameState = gsPaused;
+    ChangeState(gsPaused);
     if (Settings.SoundOn) iSoundStop(ConvSound, 0);
 }
 
@@ -84,7 +86,7 @@ void ResumeGame() {
     iPrintsHide();
     Game->ResumeHenInterval();
     GamePaused = false;
-    GameState = gsPlaying;
+    ChangeState(gsPlaying);
     Game->RestartBonusInterval();
     if (Settings.SoundOn) iSoundPlay(ConvSound, -1);
 }
@@ -115,15 +117,17 @@ void PlayHoverSound() {
     if (Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
 }
 
-void OptionsKeys() {
+TInterruptRequest OptionsKeys() {
     for (const bool up : {true, false}) {
         if (!Clicked(up ? KeyUp : KeyDown)) continue;
         OptMenu->MoveHover(up);
         PlayHoverSound();
     }
     if (Clicked(KeyLeft) || Clicked(KeyRight)) OptMenu->FlipRow();
-    if (Clicked(KeyEnter)) ChooseOptionsRow(OptMenu->Item);
+    TInterruptRequest restart;
+    if (Clicked(KeyEnter)) restart = ChooseOptionsRow(OptMenu->Item);
     if (Clicked(KeyEscape)) CancelOptions();
+    return restart;
 }
 
 void HelpKeys() {
@@ -136,14 +140,16 @@ void HelpKeys() {
     if (Clicked(KeyEscape)) ChooseHelpItem(3);
 }
 
-void RecordsKeys() {
+TInterruptRequest RecordsKeys() {
     for (const bool up : {true, false}) {
         if (!Clicked(up ? KeyUp : KeyDown)) continue;
         RecordsMenu->MoveHover(up);
         PlayHoverSound();
     }
-    if (Clicked(KeyEnter)) ChooseRecordsItem(RecordsMenu->Item);
-    if (Clicked(KeyEscape)) ChooseRecordsItem(riBack);
+    TInterruptRequest restart;
+    if (Clicked(KeyEnter)) restart = ChooseRecordsItem(RecordsMenu->Item);
+    if (Clicked(KeyEscape)) restart |= ChooseRecordsItem(riBack);
+    return restart;
 }
 
 // Editing a field takes the typing keys; Enter and Escape act only when no field is edited.
@@ -151,11 +157,11 @@ void NameEntryKeys() {
     const bool editing = GameState != gsNameEntry;
     for (const bool up : {true, false}) {
         if (!Clicked(up ? KeyUp : KeyDown)) continue;
-        RecordInputMenu->MoveHover(up);
+        ApplyStateRequest(RecordInputMenu->MoveHover(up));
         PlayHoverSound();
     }
     if (editing) {
-        RecordInputMenu->Type();
+        ApplyStateRequest(RecordInputMenu->Type());
         return;
     }
     if (Clicked(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);
@@ -164,7 +170,7 @@ void NameEntryKeys() {
 
 void GameOverKeys() {
     if (!Clicked(KeyEscape)) return;
-    Timer7.Disable();
+    GameOverPictureTimer.Disable();
     CheckNewRecord();
 }
 
@@ -175,16 +181,15 @@ void ResetKeyboardDispatch() {
     AltEnterArmed = false;
 }
 
-void KeyboardDispatch() {
-    const bool bossRestart = BossKey();
-    const bool modeRestart = AltEnter();
+TInterruptRequest KeyboardDispatch() {
+    TInterruptRequest restarts = BossKey();
+    restarts |= AltEnter();
     // The program is ending: the keys of that press (the Enter of Alt+Enter above all) are not
     // also a choice on the screen.
-    if (bossRestart || modeRestart) return;
+    if (restarts) return restarts;
     switch (GameState) {
         case gsMainMenu:
-            MainMenuKeys();
-            break;
+            return MainMenuKeys();
         case gsPlaying:
             PlayingKeys();
             break;
@@ -202,20 +207,18 @@ void KeyboardDispatch() {
             GameOverKeys();
             break;
         case gsOptions:
-            OptionsKeys();
-            break;
+            return OptionsKeys();
         case gsOptionsEditName:
-            OptMenu->TypeAddText();
+            ApplyStateRequest(OptMenu->TypeAddText());
             break;
         case gsOptionsWaitKey:
-            OptMenu->CaptureBossKey();
+            ApplyStateRequest(OptMenu->CaptureBossKey());
             break;
         case gsHelp:
             HelpKeys();
             break;
         case gsRecords:
-            RecordsKeys();
-            break;
+            return RecordsKeys();
         case gsNameEntry:
         case gsNameEntryEdit1:
         case gsNameEntryEdit2:
@@ -224,4 +227,5 @@ void KeyboardDispatch() {
         default:
             break;
     }
+    return {};
 }

@@ -2,7 +2,11 @@
 // the keys of the state, tested in a fixed order, several of them able to act in one frame.
 #pragma once
 
-void KeyboardDispatch();
+#include "frame/interrupt_request.h"
+
+// Returns the restarts the keys asked for (the Interrupt kinds), which the frame loop then
+// makes.
+TInterruptRequest KeyboardDispatch();
 
 // Forgets the keys seen held: a new run of the program must see each combination let go before
 // it acts on it.

@@ -13,6 +13,7 @@
 #include "frame/online_flow.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
+#include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
@@ -90,7 +91,7 @@ void TMainForm::FormCreate() {
                                 !IsRestorable(static_cast<TGameState>(BossRecord.SavedState))))
         BossRecord.Restored = false;  // a normal start
     if (BossRecord.Restored) {
-        GameState = static_cast<TGameState>(BossRecord.SavedState);
+        ChangeState(static_cast<TGameState>(BossRecord.SavedState));
         MenuScene = BossRecord.SavedMenuScene;
     }
     ResetKeyboardDispatch();
@@ -104,7 +105,7 @@ void TMainForm::FormCreate() {
         if (BossRecord.OpenMoreGames) OpenLink("moregames.url");
         if (BossRecord.OpenOnlineTable) OpenOnlineTable();
     } else {
-        GameState = gsMainMenu;
+        ChangeState(gsMainMenu);
         iWindowShow(0);
         StartEngine();
         PlayMusic("1");
@@ -139,21 +140,27 @@ void TMainForm::ThreeImpactExit() { iExit(); }
 void TMainForm::Interrupt(uint8_t kind) {
     ThreeImpactExit();
     switch (kind) {
-        case 1:
+        case ikBossKeyOrMaximize:
             Timer1.Enable();
             break;
-        case 2:
+        case ikDisplayMode:
             Timer2.Enable();
             break;
-        case 3:
+        case ikExitButton:
             Timer3.Enable();
             OpenLink("play.url");
             break;
-        case 4:
+        case ikWebLink:
             Timer4.Enable();
             break;
         default:
             break;
+    }
+}
+
+void TMainForm::MakeInterrupts(TInterruptRequest request) {
+    for (TInterruptKind kind : {ikBossKeyOrMaximize, ikDisplayMode, ikExitButton, ikWebLink}) {
+        if (request.Has(kind)) Interrupt(kind);
     }
 }
 
@@ -162,23 +169,28 @@ void TMainForm::Close(bool restart) {
     restartRequested = restartRequested || restart;
 }
 
+// The ends of Interrupt's kinds 1 to 4: the window closes, and but for the exit button the
+// program starts again.
 void TMainForm::Timer1Timer() { Close(true); }
 void TMainForm::Timer2Timer() { Close(true); }
 void TMainForm::Timer3Timer() { Close(false); }
 void TMainForm::Timer4Timer() { Close(true); }
 
+// The level caption or the lost life is over: the next frame sets the level up.
 void TMainForm::Timer5Timer() {
     iPrintsHide();
-    GameState = gsLevelStart;
+    ChangeState(gsLevelStart);
     Timer5.Disable();
 }
 
+// The game-over snake is over: the game-over picture, for Timer7's interval.
 void TMainForm::Timer6Timer() {
     Timer7.Enable();
-    GameState = gsGameOver;
+    ChangeState(gsGameOver);
     Timer6.Disable();
 }
 
+// The game-over picture is over: the name entry or the menus.
 void TMainForm::Timer7Timer() {
     CheckNewRecord();
     Timer7.Disable();
@@ -207,12 +219,12 @@ void TMainForm::HandleWindowEvent(int kind) {
             Settings.Windowed = false;
             std::string error;
             if (!WriteSettingsFile(Settings, error)) ShowMessage("The settings could not be saved: " + error);
-            Interrupt(1);
+            Interrupt(ikBossKeyOrMaximize);
             break;
         }
         case weMinimize:
             minimised = true;
-            if (GameState == gsPlaying) GameState = gsPaused;
+            if (GameState == gsPlaying) ChangeState(gsPaused);
             if (Settings.SoundOn) iSoundStop(ConvSound, 0);
             break;
         default:

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+
 #include "engine/three_impact.h"
+#include "frame/interrupt_request.h"
 
 class TMainForm {
 public:
@@ -17,14 +19,18 @@ public:
     void StartEngine();
     // Ends the engine loop; a 100 ms timer then closes the window. Kinds 1 (boss key, maximize),
     // 2 (display mode) and 4 (web links) restart the program; 3 (the exit button) opens
-    // "play.url" and ends it.
+    // "play.url" and ends it. The flows below the main window ask for it by returning a
+    // TInterruptRequest, which the frame loop hands to MakeInterrupts.
     void Interrupt(uint8_t kind);
+    // Interrupt for each kind asked for, in the order of their numbers.
+    void MakeInterrupts(TInterruptRequest request);
 
     // The engine loop's three callbacks.
     void ThreeImpactInit();  // scene_loading.cpp
     void ThreeImpactRun();   // frame_loop.cpp
     void ThreeImpactExit();
 
+    // The timers' handlers; each timer's role: the table in state/program_state.h.
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();

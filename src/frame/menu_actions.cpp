@@ -7,9 +7,9 @@
 
 #include "engine/engine.h"
 #include "frame/game_flow.h"
-#include "frame/main_form.h"
 #include "frame/music.h"
 #include "frame/questions.h"
+#include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -27,7 +27,7 @@ namespace {
 void RecordTheScore() {
     InsertRecord(Records, NewRecordRank, RecordInputMenu->Name, Game->Score);
     Settings.AddText = RecordInputMenu->AddText;
-    GameState = gsConfirmSubmit;
+    ChangeState(gsConfirmSubmit);
     std::string error;
     if (!WriteRecordsFile(Records, error)) ShowMessage("The high scores could not be saved: " + error);
     RecordInputMenu->Hide();
@@ -36,7 +36,7 @@ void RecordTheScore() {
 
 void BackToMainMenu() {
     iPrintsHide();
-    GameState = gsMainMenu;
+    ChangeState(gsMainMenu);
     MainMenu->Show();
 }
 
@@ -49,7 +49,7 @@ void AbandonTheScore() {
 
 }  // namespace
 
-void ChooseMainMenuItem(uint8_t item) {
+TInterruptRequest ChooseMainMenuItem(uint8_t item) {
     switch (item) {
         case miStart:
             StartGame();
@@ -58,21 +58,21 @@ void ChooseMainMenuItem(uint8_t item) {
             MainMenu->Hide();
             OptMenu->Show();
             EditedSettings = Settings;
-            GameState = gsOptions;
+            ChangeState(gsOptions);
             break;
         case miHelp:
             MainMenu->Hide();
             HelpMenu->Show();
-            GameState = gsHelp;
+            ChangeState(gsHelp);
             break;
         case miHighscores:
             MainMenu->Hide();
             RecordsMenu->Show();
-            GameState = gsRecords;
+            ChangeState(gsRecords);
             break;
         case miWeb:
             // The new instance starts minimised, back on the main menu, and opens "moregames.url".
-            if (WriteRestartRecord(false, true, false)) MainForm->Interrupt(4);
+            if (WriteRestartRecord(false, true, false)) return ikWebLink;
             break;
         case miExit:
             OpenQuitQuestion();
@@ -80,9 +80,10 @@ void ChooseMainMenuItem(uint8_t item) {
         default:
             break;
     }
+    return {};
 }
 
-void ChooseOptionsRow(uint8_t row) {
+TInterruptRequest ChooseOptionsRow(uint8_t row) {
     switch (row) {
         case orDisplay:
         case orSound:
@@ -90,32 +91,34 @@ void ChooseOptionsRow(uint8_t row) {
             OptMenu->FlipRow();
             break;
         case orAddText:
-            GameState = gsOptionsEditName;
+            ChangeState(gsOptionsEditName);
             break;
         case orBossKey:
-            GameState = gsOptionsWaitKey;
+            ChangeState(gsOptionsWaitKey);
             break;
         case orApply:
-            ApplyOptions();
-            break;
+            return ApplyOptions();
         case orCancel:
             CancelOptions();
             break;
         default:
             break;
     }
+    return {};
 }
 
-void ApplyOptions() {
+TInterruptRequest ApplyOptions() {
     const TSettings before = Settings;
     std::string error;
     if (!WriteSettingsFile(EditedSettings, error)) ShowMessage("The settings could not be saved: " + error);
     Settings = EditedSettings;
     if (before.MusicOn && !Settings.MusicOn) StopMusic();
     if (!before.MusicOn && Settings.MusicOn) PlayMusic("1");
-    if (OptMenu->ModeChanged) MainForm->Interrupt(2);
+    const bool restart = OptMenu->ModeChanged;
     OptMenu->Hide();
     BackToMainMenu();
+    if (restart) return ikDisplayMode;
+    return {};
 }
 
 void CancelOptions() {
@@ -140,7 +143,7 @@ void ChooseHelpItem(uint8_t item) {
     }
 }
 
-void ChooseRecordsItem(uint8_t item) {
+TInterruptRequest ChooseRecordsItem(uint8_t item) {
     switch (item) {
         case riBack:
             RecordsMenu->Hide();
@@ -149,26 +152,27 @@ void ChooseRecordsItem(uint8_t item) {
         case riClear:
             iPrintsHide();
             RecordsMenu->Hide();
-            GameState = gsConfirmClearRecords;
+            ChangeState(gsConfirmClearRecords);
             ExitMenu->Item = 2;
             ExitMenu->Show();
             break;
         case riOnline:
             // The new instance starts minimised, back on this table, and opens the online one.
-            if (WriteRestartRecord(false, false, true)) MainForm->Interrupt(4);
+            if (WriteRestartRecord(false, false, true)) return ikWebLink;
             break;
         default:
             break;
     }
+    return {};
 }
 
 void ChooseNameEntryItem(uint8_t item) {
     switch (item) {
         case niName:
-            GameState = gsNameEntryEdit1;
+            ChangeState(gsNameEntryEdit1);
             break;
         case niAddText:
-            GameState = gsNameEntryEdit2;
+            ChangeState(gsNameEntryEdit2);
             break;
         case niOk:
             RecordTheScore();

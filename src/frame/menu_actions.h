@@ -4,21 +4,26 @@
 
 #include <cstdint>
 
-// Item 1..6 of the main menu; 0 does nothing.
-void ChooseMainMenuItem(uint8_t item);
+#include "frame/interrupt_request.h"
 
-// Item 1..3 of the high-score table: back, clear, online.
-void ChooseRecordsItem(uint8_t item);
+// Those that can restart the program return the Interrupt kind that does it (or none); the
+// frame loop makes it.
+
+// Item 1..6 of the main menu; 0 does nothing. Web restarts the program (ikWebLink).
+TInterruptRequest ChooseMainMenuItem(uint8_t item);
+
+// Item 1..3 of the high-score table: back, clear, online (ikWebLink).
+TInterruptRequest ChooseRecordsItem(uint8_t item);
 
 // Item 1..4 of the name entry: edit the name, edit the additional text, OK, Cancel.
 void ChooseNameEntryItem(uint8_t item);
 
 // Enter on a row of the options: rows 1 to 3 flip, 4 edits the additional text, 5 waits for a
 // new boss key, 6 applies, 7 cancels.
-void ChooseOptionsRow(uint8_t row);
+TInterruptRequest ChooseOptionsRow(uint8_t row);
 // The edited settings become the settings, written to their file; sound and music follow at
-// once, and a new display mode restarts the program.
-void ApplyOptions();
+// once, and a new display mode restarts the program (ikDisplayMode).
+TInterruptRequest ApplyOptions();
 // The edited settings are dropped.
 void CancelOptions();
 

@@ -5,6 +5,7 @@
 #include "frame/game_flow.h"
 #include "frame/menu_actions.h"
 #include "frame/questions.h"
+#include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
@@ -70,11 +71,11 @@ void HoverHelp(double x, double y) {
     HelpMenu->Item = item;
 }
 
-void ClickOptions(double x, double y) {
+TInterruptRequest ClickOptions(double x, double y) {
     const TOptionsClick click = OptionsClickAt(x, y);
     switch (click) {
         case TOptionsClick::None:
-            return;
+            return {};
         case TOptionsClick::Windowed:
         case TOptionsClick::FullScreen:
             OptMenu->ChooseDisplayMode(click == TOptionsClick::Windowed);
@@ -88,19 +89,19 @@ void ClickOptions(double x, double y) {
             EditedSettings.MusicOn = click == TOptionsClick::MusicOn;
             break;
         case TOptionsClick::EditAddText:
-            GameState = gsOptionsEditName;
-            return;
+            ChangeState(gsOptionsEditName);
+            return {};
         case TOptionsClick::WaitForKey:
-            GameState = gsOptionsWaitKey;
-            return;
+            ChangeState(gsOptionsWaitKey);
+            return {};
         case TOptionsClick::Apply:
-            ApplyOptions();
-            return;
+            return ApplyOptions();
         case TOptionsClick::Cancel:
             CancelOptions();
-            return;
+            return {};
     }
-    GameState = gsOptions;
+    ChangeState(gsOptions);
+    return {};
 }
 
 void HoverRecords(double x, double y) {
@@ -116,8 +117,8 @@ void HoverNameEntry(double x, double y) {
     if (item == 0) return;
     HoverSound(item != RecordInputMenu->Item);
     RecordInputMenu->Item = item;
-    if (item == niName) GameState = gsNameEntryEdit1;
-    if (item == niAddText) GameState = gsNameEntryEdit2;
+    if (item == niName) ChangeState(gsNameEntryEdit1);
+    if (item == niAddText) ChangeState(gsNameEntryEdit2);
 }
 
 // The board's answers follow the pointer without the hover sound.
@@ -147,32 +148,29 @@ void HoverPass() {
     PreviousHoverY = y;
 }
 
-void ClickPass() {
+TInterruptRequest ClickPass() {
     double x = 0, y = 0;
-    if (!PlaceCursor(x, y)) return;
-    if (!iMouseButtonClick(0)) return;
+    if (!PlaceCursor(x, y)) return {};
+    if (!iMouseButtonClick(0)) return {};
     switch (GameState) {
         case gsPlaying:
             Game->Missile->Fire();
             break;  // also while the pause text freezes play
         case gsGameOver:
-            Timer7.Disable();
+            GameOverPictureTimer.Disable();
             CheckNewRecord();
             break;
         case gsMainMenu:
-            ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
-            break;
+            return ChooseMainMenuItem(TMainMenu::ItemAt(x, y));
         case gsOptions:
         case gsOptionsEditName:
         case gsOptionsWaitKey:
-            ClickOptions(x, y);
-            break;
+            return ClickOptions(x, y);
         case gsHelp:
             ChooseHelpItem(THelpMenu::ItemAt(x, y));
             break;
         case gsRecords:
-            ChooseRecordsItem(TRecordsMenu::ItemAt(x, y));
-            break;
+            return ChooseRecordsItem(TRecordsMenu::ItemAt(x, y));
         case gsNameEntry:
         case gsNameEntryEdit1:
         case gsNameEntryEdit2:
@@ -185,4 +183,5 @@ void ClickPass() {
             }
             break;
     }
+    return {};
 }

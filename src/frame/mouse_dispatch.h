@@ -2,8 +2,11 @@
 // it when it has moved; the click pass acts on a left click.
 #pragma once
 
+#include "frame/interrupt_request.h"
+
 void HoverPass();
-void ClickPass();
+// Returns the restart the click asked for (an Interrupt kind), which the frame loop then makes.
+TInterruptRequest ClickPass();
 
 // Forgets the previous hover position (a new run of the program starts at (0, 0)).
 void ResetHoverPosition();

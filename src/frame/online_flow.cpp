@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
+#include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
@@ -22,7 +23,7 @@ TConnLimits Limits;
 void SetSubmissionLimits(const TConnLimits& limits) { Limits = limits; }
 
 void StartSubmission() {
-    GameState = gsConnecting;
+    ChangeState(gsConnecting);
     Worker.reset();  // the previous attempt has ended: its outcome was applied
     Worker = std::make_unique<ConnThread>(
         TSubmissionData{RecordInputMenu->Name, Game->Score, Settings.AddText}, ScoreServerBase(), Limits);
@@ -35,7 +36,7 @@ void ApplySubmissionOutcome() {
             break;
         case TSubmissionOutcome::Failed:
             Worker.reset();
-            GameState = gsConnectFailed;
+            ChangeState(gsConnectFailed);
             break;
         case TSubmissionOutcome::Done:
             Worker.reset();

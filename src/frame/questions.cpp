@@ -8,6 +8,7 @@
 #include "frame/game_flow.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
+#include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
@@ -20,7 +21,7 @@ namespace {
 void ReturnToPlay(TAnswerBy by) {
     iPrintsHide();
     ExitMenu->Hide();
-    GameState = gsPlaying;
+    ChangeState(gsPlaying);
     SetCursorPicture("data\\curshoot.png");
     if (by == TAnswerBy::EnterKey) {
         if (Settings.SoundOn) iSoundPlay(ConvSound, -1);
@@ -38,14 +39,14 @@ void LeaveGame() {
 void BackToMainMenu() {
     iPrintsHide();
     ExitMenu->Hide();
-    GameState = gsMainMenu;
+    ChangeState(gsMainMenu);
     MainMenu->Show();
 }
 
 void BackToRecords() {
     iPrintsHide();
     ExitMenu->Hide();
-    GameState = gsRecords;
+    ChangeState(gsRecords);
     RecordsMenu->Show();
 }
 
@@ -62,7 +63,7 @@ void LeaveUnsent() {
     MainMenu->Show();
     PlayMusic("1");
     ReturnToMenuScene();
-    GameState = gsRecords;
+    ChangeState(gsRecords);
     RecordsMenu->Show();
 }
 
@@ -72,11 +73,11 @@ void OpenQuitQuestion() {
     MainMenu->Hide();
     ExitMenu->Item = 2;
     ExitMenu->Show();
-    GameState = gsConfirmQuit;
+    ChangeState(gsConfirmQuit);
 }
 
 void AskToLeaveGame(bool fromPlay) {
-    GameState = gsConfirmLeaveGame;
+    ChangeState(gsConfirmLeaveGame);
     ExitMenu->Show();
     SetCursorPicture("data\\cursor.png");
     if (!fromPlay) return;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "frame/game_flow.h"
-#include "frame/main_form.h"
 #include "frame/saved_game_flow.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
@@ -42,17 +41,15 @@ bool IsRestorable(TGameState state) {
     }
 }
 
-bool RestartHidden() {
-    if (!PrepareRestart(false)) return false;
-    MainForm->Interrupt(1);
-    return true;
+TInterruptRequest RestartHidden() {
+    if (!PrepareRestart(false)) return {};
+    return ikBossKeyOrMaximize;
 }
 
-bool RestartInOtherDisplayMode() {
-    if (!PrepareRestart(true)) return false;
-    MainForm->Interrupt(2);
+TInterruptRequest RestartInOtherDisplayMode() {
+    if (!PrepareRestart(true)) return {};
     Settings.Windowed = !Settings.Windowed;
     std::string error;
     if (!WriteSettingsFile(Settings, error)) ShowMessage("The settings could not be saved: " + error);
-    return true;
+    return ikDisplayMode;
 }

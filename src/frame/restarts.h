@@ -3,6 +3,7 @@
 // state, with a game in progress saved and resumed paused.
 #pragma once
 
+#include "frame/interrupt_request.h"
 #include "state/game_state.h"
 
 // The states in which a restart saves the game and the next start resumes it.
@@ -10,6 +11,8 @@ bool IsResumable(TGameState state);
 // The states a restarted program can come back to: a screen of the menus, or a resumable game.
 bool IsRestorable(TGameState state);
 
-// Each returns whether the restart was asked for (false: the player was told why not).
-bool RestartHidden();
-bool RestartInOtherDisplayMode();
+// Each writes what the next start needs and returns the Interrupt kind that restarts the
+// program (ikBossKeyOrMaximize, ikDisplayMode), or none when it could not (the player was told
+// why not).
+TInterruptRequest RestartHidden();
+TInterruptRequest RestartInOtherDisplayMode();

@@ -7,6 +7,7 @@
 #include "frame/main_form.h"
 #include "frame/restarts.h"
 #include "frame/saved_game_flow.h"
+#include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/game.h"
@@ -43,12 +44,12 @@ bool ShowsPlayField(TGameState state) {
 // saved game that cannot be read brings the main menu instead.
 void ResumeSavedGame() {
     if (!LoadSavedGame()) {
-        GameState = gsMainMenu;
+        ChangeState(gsMainMenu);
         MenuScene = true;
         return;
     }
     if (GameState == gsPlaying || GameState == gsPaused) {
-        GameState = gsPaused;
+        ChangeState(gsPaused);
         GamePaused = true;
     }
     Game->ShowPlayField();

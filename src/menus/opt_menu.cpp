@@ -37,10 +37,11 @@ bool AcceptedAsBossKey(int code) {
 
 bool Held(int left, int right) { return iKeyDown(left) || iKeyDown(right); }
 
-// Up or Down while editing or waiting: back to browsing, one row up for either key.
-void BackToBrowsing(TOptMenu& menu, bool rowUp) {
-    GameState = gsOptions;
+// Up or Down (rowUp) or Enter while editing or waiting: back to browsing, one row up for
+// either arrow.
+TStateRequest BackToBrowsing(TOptMenu& menu, bool rowUp) {
     if (rowUp && menu.Item > 1) menu.Item = static_cast<uint8_t>(menu.Item - 1);
+    return gsOptions;
 }
 
 }  // namespace
@@ -162,24 +163,27 @@ void TOptMenu::ChooseDisplayMode(bool windowed) {
     ModeChanged = !(EditedSettings.Windowed && Settings.Windowed);
 }
 
-void TOptMenu::TypeAddText() {
+TStateRequest TOptMenu::TypeAddText() {
     const int key = TypedKey();
-    if (TypeInto(EditedSettings.AddText, key, AddTextCapacity)) return;
-    if (key == KeyUp || key == KeyDown) BackToBrowsing(*this, true);
-    if (key == KeyEnter) BackToBrowsing(*this, false);
+    if (TypeInto(EditedSettings.AddText, key, AddTextCapacity)) return std::nullopt;
+    if (key == KeyUp || key == KeyDown) return BackToBrowsing(*this, true);
+    if (key == KeyEnter) return BackToBrowsing(*this, false);
+    return std::nullopt;
 }
 
-void TOptMenu::CaptureBossKey() {
+TStateRequest TOptMenu::CaptureBossKey() {
+    TStateRequest request;
     const int key = TypedKey();
     if (AcceptedAsBossKey(key)) {
         EditedSettings.BossKey = static_cast<uint16_t>(key);
         EditedSettings.BossShift = Held(KeyLeftShift, KeyRightShift);
         EditedSettings.BossAlt = Held(KeyLeftAlt, KeyRightAlt);
         EditedSettings.BossCtrl = Held(KeyLeftCtrl, KeyRightCtrl);
-        GameState = gsOptions;
+        request = gsOptions;
     }
-    if (iKeyClick(KeyUp) || iKeyClick(KeyDown)) BackToBrowsing(*this, true);
-    if (iKeyClick(KeyEnter)) BackToBrowsing(*this, false);
+    if (iKeyClick(KeyUp) || iKeyClick(KeyDown)) request = BackToBrowsing(*this, true);
+    if (iKeyClick(KeyEnter)) request = BackToBrowsing(*this, false);
+    return request;
 }
 
 uint8_t TOptMenu::RowAt(double x, double y) {

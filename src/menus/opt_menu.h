@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "state/game_state.h"
 #include "storage/settings.h"
 
 class TOptMenu {
@@ -27,10 +28,12 @@ public:
     // Left, Right or Enter on rows 1 to 3: the row's value flips (and the display mode's flips
     // ModeChanged with it).
     void FlipRow();
-    // One frame's typing into the additional text (state gsOptionsEditName).
-    void TypeAddText();
-    // One frame of waiting for the new boss key (state gsOptionsWaitKey).
-    void CaptureBossKey();
+    // One frame's typing into the additional text (state gsOptionsEditName); asks for
+    // gsOptions when Up, Down or Enter ends the editing.
+    [[nodiscard]] TStateRequest TypeAddText();
+    // One frame of waiting for the new boss key (state gsOptionsWaitKey); asks for gsOptions
+    // once a key is taken or Up, Down or Enter ends the wait.
+    [[nodiscard]] TStateRequest CaptureBossKey();
     // A click in the display mode row's words: windowed or full screen.
     void ChooseDisplayMode(bool windowed);
 

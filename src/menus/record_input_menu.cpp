@@ -38,22 +38,22 @@ void TRecordInputMenu::Load() {
     CursorOn = true;
 }
 
-void TRecordInputMenu::Show() {
+TStateRequest TRecordInputMenu::Show() {
     ShowBoard();
-    GameState = gsNameEntryEdit1;
+    return gsNameEntryEdit1;
 }
 
 void TRecordInputMenu::ShowBoard() { iSpriteShow(Background); }
 
 void TRecordInputMenu::Hide() { iSpriteHide(Background); }
 
-void TRecordInputMenu::MoveHover(bool up) {
+TStateRequest TRecordInputMenu::MoveHover(bool up) {
     if (up) {
         Item = Item <= 1 ? 4 : static_cast<uint8_t>(Item - 1);
     } else {
         Item = Item >= 4 ? 1 : static_cast<uint8_t>(Item + 1);
     }
-    GameState = Item == niName ? gsNameEntryEdit1 : Item == niAddText ? gsNameEntryEdit2 : gsNameEntry;
+    return Item == niName ? gsNameEntryEdit1 : Item == niAddText ? gsNameEntryEdit2 : gsNameEntry;
 }
 
 void TRecordInputMenu::Draw(int32_t score) {
@@ -90,14 +90,15 @@ void TRecordInputMenu::Draw(int32_t score) {
     Print(NameEntryCancelWord, 1, -5.5);
 }
 
-void TRecordInputMenu::Type() {
+TStateRequest TRecordInputMenu::Type() {
     std::string* text = GameState == gsNameEntryEdit1   ? &Name
                         : GameState == gsNameEntryEdit2 ? &AddText
                                                         : nullptr;
-    if (!text) return;
+    if (!text) return std::nullopt;
     const int key = TypedKey();
-    if (TypeInto(*text, key, NameEntryCapacity)) return;
-    if (key == KeyEnter) GameState = gsNameEntry;
+    if (TypeInto(*text, key, NameEntryCapacity)) return std::nullopt;
+    if (key == KeyEnter) return gsNameEntry;
+    return std::nullopt;
 }
 
 uint8_t TRecordInputMenu::ItemAt(double x, double y) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "state/game_state.h"
+
 class TRecordInputMenu {
 public:
     uint8_t Item = 0;  // 1 name, 2 additional text, 3 OK, 4 Cancel
@@ -16,19 +18,19 @@ public:
     std::string Name;     // the same; kept from one name entry to the next
 
     void Load();
-    // Shows the board and starts editing the name.
-    void Show();
+    // Shows the board and asks to start editing the name (gsNameEntryEdit1).
+    [[nodiscard]] TStateRequest Show();
     // Shows the board alone, the state kept (a name entry come back after a restart).
     void ShowBoard();
     void Hide();
-    // Previous or next item, wrapping round; the state follows the item (editing the name, the
-    // additional text, or neither).
-    void MoveHover(bool up);
+    // Previous or next item, wrapping round; asks for the state of the new item (editing the
+    // name, the additional text, or neither).
+    [[nodiscard]] TStateRequest MoveHover(bool up);
     // This frame's texts, with the blinking cursor in the field being edited.
     void Draw(int32_t score);
     // One frame's typing into the field being edited: the lowest key clicked, a letter (capital
-    // with Shift), Backspace, or Enter to end the editing.
-    void Type();
+    // with Shift), Backspace, or Enter, which ends the editing (asks for gsNameEntry).
+    [[nodiscard]] TStateRequest Type();
     // What lies at world point (x, y) (bounds strict): an item, or 0.
     static uint8_t ItemAt(double x, double y);
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 enum TGameState : uint8_t {
     gsNone = 0,  // before start-up sets a state
@@ -35,3 +36,8 @@ enum TGameState : uint8_t {
 inline bool IsKnownState(uint8_t value) {
     return value == gsPlaying || (value >= gsMainMenu && value <= gsExitScreen && value != 5);
 }
+
+// A screen's answer to a key, a click or a frame: the state it asks to go to, or nothing. The
+// screens never set GameState themselves; the frame applies the request at once, where the
+// screen returned it (ApplyStateRequest, frame/state_change.h).
+using TStateRequest = std::optional<TGameState>;

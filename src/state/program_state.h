@@ -44,9 +44,32 @@ struct TTimer {
     bool Due(long double now);
 };
 
-extern TTimer Timer1, Timer2, Timer3, Timer4;  // 100 ms: the ends of Interrupt kinds 1 to 4
-extern TTimer Timer5, Timer6;                  // 1000 ms: level intro / life lost, game-over snake
-extern TTimer Timer7;                          // 2000 ms: game-over picture
+// The main window's seven timers keep their numbers; what each is for (the handler is
+// TMainForm::TimerNTimer, frame/main_form.cpp):
+//
+//   timer   interval  enabled by                               when it fires
+//   Timer1  100 ms    Interrupt(1): the boss key, the          closes the window; the program
+//                     window maximised                         starts again
+//   Timer2  100 ms    Interrupt(2): Alt+Enter, Apply with a    closes the window; the program
+//                     new display mode                         starts again
+//   Timer3  100 ms    Interrupt(3): the exit screen's exit     closes the window; the program
+//                     button                                   ends
+//   Timer4  100 ms    Interrupt(4): the web items (more        closes the window; the program
+//                     games, the online table)                 starts again
+//   Timer5  1000 ms   the level caption (gsLevelIntro) and     the caption goes, gsLevelStart:
+//                     the lost life (gsLifeLost)               the next frame sets the level up
+//   Timer6  1000 ms   the game-over snake (gsGameOverSnake)    gsGameOver, and Timer7 starts
+//   Timer7  2000 ms   Timer6: the game-over picture            CheckNewRecord: the name entry
+//                     (gsGameOver); Escape or a click skip it  or the menus
+extern TTimer Timer1, Timer2, Timer3, Timer4;
+extern TTimer Timer5, Timer6;
+extern TTimer Timer7;
+
+// The timers the game flow starts and stops, by their roles (Timer1 to Timer4 only ever follow
+// the Interrupt kind of the same number).
+inline TTimer& LevelCaptionAndLostLifeTimer = Timer5;
+inline TTimer& GameOverSnakeTimer = Timer6;
+inline TTimer& GameOverPictureTimer = Timer7;
 
 // A modal message box with the game's caption.
 void ShowMessage(const std::string& text);

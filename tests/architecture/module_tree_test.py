@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The module tree holds: every library of src/ links only libraries of its own module or of
 modules below it, every source file includes only from those, only the platform module touches
-the operating system's process and file calls, and there is one byte reader.
+the operating system's process and file calls, and there is one byte reader. Inside the frame no
+two files include each other, however indirectly, and only the frame's state change sets the game
+state.
 
 Usage: module_tree_test.py MODULE_TREE_JSON SOURCE_ROOT
        module_tree_test.py --self-test      (the checks find the faults they look for)
@@ -130,9 +132,81 @@ def byte_reader_faults(root):
     return []
 
 
+# Folders under src/ whose files must not include each other in a circle.
+CIRCLE_FREE = ("frame",)
+
+
+def include_circle_faults(root, folder):
+    """Include circles between the files of src/<folder>: a.h and a.cpp count as one unit a, and
+    a unit leads to every unit of the folder whose header one of its files includes."""
+    base = root / "src" / folder
+    if not base.is_dir():
+        return []
+    leads = {}
+    for path in sorted(base.rglob("*")):
+        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
+            continue
+        unit = path.relative_to(base).with_suffix("").as_posix()
+        targets = leads.setdefault(unit, set())
+        for kind, name in INCLUDE.findall(path.read_text(errors="replace")):
+            if kind != '"':
+                continue
+            if name.startswith(folder + "/"):
+                target = Path(name[len(folder) + 1:])
+            elif (path.parent / name).is_file():
+                target = (path.parent / name).resolve().relative_to(base.resolve())
+            else:
+                continue
+            other = target.with_suffix("").as_posix()
+            if other != unit:
+                targets.add(other)
+    # Each circle is told once: from its first unit in name order, the shortest way back to it
+    # (a unit already told on a circle starts no other).
+    faults, reported = [], set()
+    for start in sorted(leads):
+        if start in reported:
+            continue
+        came_from, queue = {start: None}, [start]
+        circle = None
+        while queue and circle is None:
+            unit = queue.pop(0)
+            for other in sorted(leads.get(unit, ())):
+                if other == start:
+                    circle = [start]
+                    while unit is not None:
+                        circle.insert(0, unit)
+                        unit = came_from[unit]
+                    break
+                if other not in came_from:
+                    came_from[other] = unit
+                    queue.append(other)
+        if circle:
+            reported.update(circle)
+            faults.append(f"src/{folder}: include circle {' -> '.join(circle)}")
+    return faults
+
+
+# The game state is set in one place: the frame's state change (the state module defines it).
+STATE_ASSIGNMENT = re.compile(r"(?<![\w.>])GameState\s*=(?!=)")
+STATE_SETTERS = ("src/frame/state_change.cpp", "src/state/")
+
+
+def state_assignment_faults(root):
+    faults = []
+    for path in source_files(root):
+        shown = path.relative_to(root).as_posix()
+        if not shown.startswith("src/") or shown.startswith(STATE_SETTERS):
+            continue
+        for line_number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            if STATE_ASSIGNMENT.search(line.split("//", 1)[0]):
+                faults.append(f"{shown}:{line_number}: sets GameState, which only {STATE_SETTERS[0]} may")
+    return faults
+
+
 def all_faults(description, root):
+    circles = [fault for folder in CIRCLE_FREE for fault in include_circle_faults(root, folder)]
     return (link_faults(description) + include_faults(description, root) + system_faults(root) +
-            byte_reader_faults(root))
+            byte_reader_faults(root) + circles + state_assignment_faults(root))
 
 
 class SelfTest(unittest.TestCase):
@@ -190,6 +264,35 @@ class SelfTest(unittest.TestCase):
         self.assertTrue(any("bench/sampler.c:1" in f and "fork" in f for f in faults))
         self.assertTrue(any("tests/tools/helper.c" in f and "unistd.h" in f for f in faults))
         self.assertEqual(len(byte_reader_faults(root)), 1)
+
+    def test_include_circles_in_the_frame(self):
+        # A header and its source are one unit; a circle counts however long, and is told once.
+        root = self.make({
+            "src/frame/main_form.h": "#pragma once\n",
+            "src/frame/main_form.cpp": '#include "frame/main_form.h"\n#include "frame/questions.h"\n',
+            "src/frame/questions.h": '#include "state/program_state.h"\n',
+            "src/frame/questions.cpp": '#include "frame/questions.h"\n#include "frame/exit_flow.h"\n',
+            "src/frame/exit_flow.cpp": '#include "main_form.h"\n',
+            "src/frame/loop.cpp": '#include "frame/main_form.h"\n#include "frame/questions.h"\n',
+            "src/frame/music.h": '#include "frame/music.h"\n',
+            "src/menus/a.h": '#include "menus/b.h"\n',
+            "src/menus/b.h": '#include "menus/a.h"\n',
+        })
+        faults = include_circle_faults(root, "frame")
+        self.assertEqual(faults, ["src/frame: include circle exit_flow -> main_form -> questions -> exit_flow"])
+        (root / "src/frame/exit_flow.cpp").write_text('#include "frame/exit_flow.h"\n')
+        self.assertEqual(include_circle_faults(root, "frame"), [])
+
+    def test_only_the_state_change_sets_the_game_state(self):
+        root = self.make({
+            "src/frame/state_change.cpp": "void ChangeState(TGameState s) { GameState = s; }\n",
+            "src/state/program_state.cpp": "TGameState GameState = gsNone;\n",
+            "src/frame/flow.cpp": "if (GameState == gsPlaying) x = GameState;\n// GameState = gsPaused;\n",
+            "src/menus/menu.cpp": "void f() {\n    GameState=gsOptions;\n}\n",
+            "tests/menus/menu_test.cpp": "GameState = gsOptions;\n",
+        })
+        self.assertEqual(state_assignment_faults(root),
+                         ["src/menus/menu.cpp:2: sets GameState, which only src/frame/state_change.cpp may"])
 
 
 def main():

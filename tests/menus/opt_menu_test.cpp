@@ -35,7 +35,7 @@ protected:
         for (int modifier : held) fake->keysDown.insert(modifier);
         fake->PressKey(key);
         fake->BeginFrame();
-        menu.CaptureBossKey();
+        if (const TStateRequest next = menu.CaptureBossKey()) GameState = *next;  // as the frame does
         fake->EndFrame();
         fake->keysDown.clear();
     }

@@ -11,20 +11,25 @@
 
 namespace {
 
+// The frame's part: the state the screen asks for becomes the game state.
+void Apply(const TStateRequest& request) {
+    if (request) GameState = *request;
+}
+
 class NameEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         fake = &InstallFakeEngine();
         Settings = TSettings();
         menu.Load();
-        menu.Show();
+        Apply(menu.Show());
     }
     // One frame in which keys are clicked (and held while it lasts), then the typing.
     void TypeKeys(const std::vector<int>& keys, bool shift = false) {
         if (shift) fake->keysDown.insert(KeyLeftShift);
         for (int key : keys) fake->PressKey(key);
         fake->BeginFrame();
-        menu.Type();
+        Apply(menu.Type());
         fake->EndFrame();
         for (int key : keys) fake->ReleaseKey(key);
         fake->ReleaseKey(KeyLeftShift);
@@ -75,19 +80,19 @@ TEST_F(NameEntry, TypingFollowsTheKeys) {
 }
 
 TEST_F(NameEntry, TheAdditionalTextIsEditedInItsOwnState) {
-    menu.MoveHover(false);
+    Apply(menu.MoveHover(false));
     EXPECT_EQ(GameState, gsNameEntryEdit2);
     TypeKeys({18}, true);
     EXPECT_EQ(menu.AddText, "E");
     EXPECT_EQ(menu.Name, "");
-    menu.MoveHover(false);
+    Apply(menu.MoveHover(false));
     EXPECT_EQ(menu.Item, niOk);
     EXPECT_EQ(GameState, gsNameEntry);
-    menu.MoveHover(false);
-    menu.MoveHover(false);
+    Apply(menu.MoveHover(false));
+    Apply(menu.MoveHover(false));
     EXPECT_EQ(menu.Item, niName);
     EXPECT_EQ(GameState, gsNameEntryEdit1);
-    menu.MoveHover(true);
+    Apply(menu.MoveHover(true));
     EXPECT_EQ(menu.Item, niCancel);
     EXPECT_EQ(GameState, gsNameEntry);
 }
