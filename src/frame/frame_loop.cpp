@@ -94,12 +94,12 @@ void TMainForm::ThreeImpactRun() {
     MakeInterrupts(ClickPass());
 
     if (GameState == gsOptions || GameState == gsOptionsEditName || GameState == gsOptionsWaitKey)
-        OptMenu->Draw();
+        OptMenu->Draw(GameState);
     if (GameState == gsHelp) HelpMenu->Draw();
-    if (ShowsQuestion(GameState)) ExitMenu->Draw();
+    if (ShowsQuestion(GameState)) ExitMenu->Draw(GameState);
     if (GameState == gsRecords) RecordsMenu->Draw();
     if (GameState == gsNameEntry || GameState == gsNameEntryEdit1 || GameState == gsNameEntryEdit2)
-        RecordInputMenu->Draw(Game->Score);
+        RecordInputMenu->Draw(Game->Score, GameState);
 
     if (GameState == gsLevelIntro) {
         iPrintColorSet(1, 1, 1, 1);

@@ -161,7 +161,7 @@ void NameEntryKeys() {
         PlayHoverSound();
     }
     if (editing) {
-        ApplyStateRequest(RecordInputMenu->Type());
+        ApplyStateRequest(RecordInputMenu->Type(GameState));
         return;
     }
     if (Clicked(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);

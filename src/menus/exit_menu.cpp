@@ -82,17 +82,17 @@ void TExitMenu::Toggle() {
     if (Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
 }
 
-void TExitMenu::Draw() {
+void TExitMenu::Draw(TGameState state) {
     iPrintsHide();
     iPrintColorSet(1, 1, 0, 1);
     for (const TQuestion& question : Questions) {
-        if (question.state != GameState) continue;
+        if (question.state != state) continue;
         if (question.red) iPrintColorSet(1, 0, 0, 1);
         for (int i = 0; i < question.count; i++)
             PrintLine(question.lines[i], question.places[i].x, question.places[i].y);
         if (question.red) iPrintColorSet(1, 1, 1, 1);
     }
-    if (GameState == gsConnecting) return;
+    if (state == gsConnecting) return;
     PrintAnswer(YesWord, -3, Item == 1);
     PrintAnswer(NoWord, 1.5, Item == 2);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "state/game_state.h"
+
 class TExitMenu {
 public:
     uint8_t Item = 0;  // 1 Yes, 2 No
@@ -16,7 +18,7 @@ public:
     // Yes becomes No and No becomes Yes, with the hover sound when sound is on.
     void Toggle();
     // This frame's texts: the question of the state, then the answers (none while sending).
-    void Draw();
+    void Draw(TGameState state);  // the question of that state
     // 1 in the Yes area, 2 in the No area (bounds strict), else 0.
     static uint8_t ItemAt(double x, double y);
 };

@@ -77,7 +77,7 @@ void TOptMenu::MoveHover(bool up) {
     }
 }
 
-void TOptMenu::Draw() {
+void TOptMenu::Draw(TGameState state) {
     iPrintsHide();
     auto marker = [&](uint8_t row) {
         if (Item != row) return;
@@ -116,7 +116,7 @@ void TOptMenu::Draw() {
 
     marker(orAddText);
     std::string addText = std::string(OptionsAddTextLabel) + EditedSettings.AddText;
-    if (GameState == gsOptionsEditName) {
+    if (state == gsOptionsEditName) {
         const long double now = iSystemTimer();
         if (now - LastBlink > BlinkInterval) {
             LastBlink = now;
@@ -133,7 +133,7 @@ void TOptMenu::Draw() {
     Colour(Item == orBossKey);
     Print(OptionsBossKeyLabel, -5.7, RowY[orBossKey]);
     Print(OptionsBossKeyLabel, -5.7, RowY[orBossKey]);
-    Print(GameState == gsOptionsWaitKey ? "..." : BossKeyText(EditedSettings), 2, RowY[orBossKey], 0.4, 0.4);
+    Print(state == gsOptionsWaitKey ? "..." : BossKeyText(EditedSettings), 2, RowY[orBossKey], 0.4, 0.4);
 
     Colour(Item == orApply);
     Print(OptionsApplyWord, -4, RowY[orApply]);

@@ -23,7 +23,7 @@ public:
     // Previous or next row, wrapping round; no sound of its own.
     void MoveHover(bool up);
     // This frame's texts: the rows with their marker, values, cursor or waiting key.
-    void Draw();
+    void Draw(TGameState state);  // browsing, editing the text or waiting for a key
 
     // Left, Right or Enter on rows 1 to 3: the row's value flips (and the display mode's flips
     // ModeChanged with it).

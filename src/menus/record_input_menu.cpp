@@ -56,7 +56,7 @@ TStateRequest TRecordInputMenu::MoveHover(bool up) {
     return Item == niName ? gsNameEntryEdit1 : Item == niAddText ? gsNameEntryEdit2 : gsNameEntry;
 }
 
-void TRecordInputMenu::Draw(int32_t score) {
+void TRecordInputMenu::Draw(int32_t score, TGameState state) {
     iPrintsHide();
     Colour(false);
     Print(NameEntryScoreLabel + std::to_string(score), -4.3, 4);
@@ -66,7 +66,7 @@ void TRecordInputMenu::Draw(int32_t score) {
     // The field being edited blinks its cursor; the text stays centred by its own length.
     auto field = [&](const std::string& text, double y, TGameState editing, uint8_t item) {
         const double x = -0.25 * static_cast<double>(text.size());
-        if (GameState != editing) {
+        if (state != editing) {
             Colour(Item == item);
             Print(text, x, y);
             return;
@@ -90,10 +90,8 @@ void TRecordInputMenu::Draw(int32_t score) {
     Print(NameEntryCancelWord, 1, -5.5);
 }
 
-TStateRequest TRecordInputMenu::Type() {
-    std::string* text = GameState == gsNameEntryEdit1   ? &Name
-                        : GameState == gsNameEntryEdit2 ? &AddText
-                                                        : nullptr;
+TStateRequest TRecordInputMenu::Type(TGameState state) {
+    std::string* text = state == gsNameEntryEdit1 ? &Name : state == gsNameEntryEdit2 ? &AddText : nullptr;
     if (!text) return std::nullopt;
     const int key = TypedKey();
     if (TypeInto(*text, key, NameEntryCapacity)) return std::nullopt;

@@ -27,10 +27,10 @@ public:
     // name, the additional text, or neither).
     [[nodiscard]] TStateRequest MoveHover(bool up);
     // This frame's texts, with the blinking cursor in the field being edited.
-    void Draw(int32_t score);
+    void Draw(int32_t score, TGameState state);
     // One frame's typing into the field being edited: the lowest key clicked, a letter (capital
     // with Shift), Backspace, or Enter, which ends the editing (asks for gsNameEntry).
-    [[nodiscard]] TStateRequest Type();
+    [[nodiscard]] TStateRequest Type(TGameState state);
     // What lies at world point (x, y) (bounds strict): an item, or 0.
     static uint8_t ItemAt(double x, double y);
 };

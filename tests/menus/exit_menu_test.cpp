@@ -63,7 +63,7 @@ TEST(ExitMenu, EachQuestionIsPrintedAtItsPlacesInItsColour) {
             menu.Item = item;
             fake.prints.clear();
             const int hides = fake.printsHideCalls;
-            menu.Draw();
+            menu.Draw(GameState);
             EXPECT_EQ(fake.printsHideCalls, hides + 1);
             const size_t answers = c.state == gsConnecting ? 0 : 2;
             ASSERT_EQ(fake.prints.size(), c.lines.size() + answers) << int(c.state);

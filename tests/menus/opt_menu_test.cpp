@@ -28,7 +28,7 @@ protected:
     }
     void Draw() {
         fake->prints.clear();
-        menu.Draw();
+        menu.Draw(GameState);
     }
     // One frame in which key is clicked while the modifiers are held.
     void Capture(int key, std::initializer_list<int> held = {}) {

@@ -29,7 +29,7 @@ protected:
         if (shift) fake->keysDown.insert(KeyLeftShift);
         for (int key : keys) fake->PressKey(key);
         fake->BeginFrame();
-        Apply(menu.Type());
+        Apply(menu.Type(GameState));
         fake->EndFrame();
         for (int key : keys) fake->ReleaseKey(key);
         fake->ReleaseKey(KeyLeftShift);
@@ -102,7 +102,7 @@ TEST_F(NameEntry, TheCursorBlinksWithoutMovingTheCentredText) {
     std::vector<std::string> texts;
     for (int frame = 0; frame < 4; frame++) {
         fake->prints.clear();
-        menu.Draw(550);
+        menu.Draw(550, GameState);
         const FakePrint* name = nullptr;
         for (const FakePrint& print : fake->prints) {
             if (print.text.rfind("Ann", 0) == 0) name = &print;
@@ -123,7 +123,7 @@ TEST_F(NameEntry, TextsStandWhereTheyBelong) {
     GameState = gsNameEntry;
     menu.Item = niOk;
     fake->prints.clear();
-    menu.Draw(1234);
+    menu.Draw(1234, GameState);
     struct Expected {
         const char* text;
         float x, y, scale;
