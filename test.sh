@@ -53,7 +53,7 @@ configure=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOOPWARD_WERROR=ON -DCOOPWARD_TES
            -DCOOPWARD_ENGINE=ON)
 
 if [[ $quick -eq 1 ]]; then
-  stage "build (incremental: the unit tests' programs and the game data)"
+  stage "build, incremental (unit_tests, assets)"
   cmake -S . -B build "${configure[@]}" >/dev/null
   cmake --build build -j "$jobs" --target unit_tests assets
   stage "unit and game data tests"
@@ -66,13 +66,13 @@ fi
 stage "build"
 cmake -S . -B build "${configure[@]}" >/dev/null
 cmake --build build -j "$jobs"
-stage "tests: unit, game data, slow, real windows"
+stage "tests: unit, data, slow, window"
 # The longest tests start first (their COST), so the two cores stay busy to the end.
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 stage "the installed game"
 tests/install/install_test.sh build
-stage "the Windows build under Wine (only when scripts/build-windows.sh has made it)"
+stage "the Windows build under Wine, when made"
 tests/windows/wine_smoke_test.sh build-windows
 
 stage "sanitizers: build the unit tests' programs"
@@ -83,7 +83,7 @@ stage "sanitizers: unit tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs" -L unit
 
-stage "fuzzing: every reader of outside input for a few seconds (scripts/fuzz.sh runs longer)"
+stage "fuzzing (scripts/fuzz.sh 5)"
 scripts/fuzz.sh 5
 report
 echo "== all tests passed"
