@@ -2,6 +2,7 @@
 #include "platform/player_path.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/game_folders.h"
@@ -9,13 +10,28 @@
 
 namespace {
 
+std::mutex ProblemLock;
+std::string FolderProblem;  // why the player's folder could not be made, the last time it was asked for
+
 // Made as private to the player, as the base directory rules ask; folders above it that had to
-// be made too keep the usual permissions.
+// be made too keep the usual permissions. The reason it could not be made is kept for the
+// messages about the files that then cannot be written.
 void MakePlayerFolder(const std::filesystem::path& folder) {
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return;
-    if (std::filesystem::create_directories(folder, error))
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+    std::string problem;
+    if (!std::filesystem::is_directory(folder, error)) {
+        if (std::filesystem::create_directories(folder, error)) {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+            error.clear();
+        } else if (!error && !std::filesystem::is_directory(folder, error)) {
+            error = std::make_error_code(std::errc::not_a_directory);
+        }
+        if (error)
+            problem = "the folder " + folder.string() + " for the player's files could not be made (" +
+                      error.message() + ")";
+    }
+    const std::lock_guard<std::mutex> lock(ProblemLock);
+    FolderProblem = problem;
 }
 
 }  // namespace
@@ -27,6 +43,12 @@ std::string ResolvePlayerPath(std::string_view name) {
     const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
     MakePlayerFolder(folder);
     return (std::filesystem::path(folder) / file).string();
+}
+
+std::string PlayerFolderProblem() {
+    if (PlayerDirectory().empty()) return std::string();
+    const std::lock_guard<std::mutex> lock(ProblemLock);
+    return FolderProblem;
 }
 
 std::string ShownPlayerPath(const std::string& path) {

@@ -17,10 +17,13 @@ const char* const BossName = "data\\boss.dat";
 // Where the player's file of that name is, as the player is told it.
 std::string Shown(const char* name) { return ShownPlayerPath(ResolvePlayerPath(name)); }
 
-// Names the file in a writer's error, so that the player knows which and where.
+// Names the file in a writer's error, so that the player knows which and where; when the
+// player's folder could not be made, that is the reason.
 bool Written(const std::string& path, bool written, std::string& error) {
-    if (!written) error = ShownPlayerPath(path) + ": " + error;
-    return written;
+    if (written) return true;
+    const std::string folder = PlayerFolderProblem();
+    error = ShownPlayerPath(path) + ": " + (folder.empty() ? error : folder);
+    return false;
 }
 
 // error names the file (Written).

@@ -54,7 +54,8 @@ bool ReadRecords(const char* name, size_t recordSize, size_t maxRecords, TBytes&
 
 bool WriteOne(const char* name, const TByteWriter& writer, std::string& error) {
     if (WriteFileAtomically(ResolvePlayerPath(name), writer.Bytes(), error)) return true;
-    error = Shown(name) + ": " + error;
+    const std::string folder = PlayerFolderProblem();
+    error = Shown(name) + ": " + (folder.empty() ? error : folder);
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/game_folders.h"
 #include "platform/game_path.h"
+#include "platform/player_path.h"
 #include "storage/program_files.h"
 #include "storage/saved_game.h"
 
@@ -91,6 +92,36 @@ TEST_F(InstalledPlayerFiles, AFailedWriteNamesTheFile) {
                   "The defaults could not be written to " + (player / "settings.dat").string(), 0),
               0u)
         << load.problems[0];
+}
+
+// When the player's folder cannot be made (a read-only disk, no permission, a home that is not
+// there), the player is told that, with the folder and the system's reason, not that the file is
+// missing.
+TEST_F(InstalledPlayerFiles, AFolderThatCannotBeMadeIsTheReasonGiven) {
+    for (const char* blocked : {"xdg", "xdg/coopward"}) {  // a file standing where a folder is needed
+        SCOPED_TRACE(blocked);
+        fs::remove_all(root / "xdg");
+        fs::create_directories((root / blocked).parent_path());
+        std::ofstream(root / blocked) << "in the way";
+        const std::string expected = (player / "settings.dat").string() + ": the folder " + player.string() +
+                                     " for the player's files could not be made (";
+        const TStartupLoad load = LoadStartupFiles(settings, records, boss);
+        ASSERT_EQ(load.problems.size(), 2u);
+        EXPECT_EQ(load.problems[0].rfind("The defaults could not be written to " + expected, 0), 0u)
+            << load.problems[0];
+        EXPECT_NE(load.problems[0].find("(Not a directory)"), std::string::npos) << load.problems[0];
+        EXPECT_EQ(load.problems[0].find("No such file"), std::string::npos) << load.problems[0];
+
+        std::string error;
+        EXPECT_FALSE(WriteSavedGame(TSavedGame(), error));
+        EXPECT_EQ(error.rfind((player / "game.dat").string() + ": the folder " + player.string(), 0), 0u)
+            << error;
+    }
+    // Once the folder can be made, the reason goes.
+    fs::remove_all(root / "xdg");
+    std::string error;
+    EXPECT_TRUE(WriteSettingsFile(settings, error)) << error;
+    EXPECT_EQ(PlayerFolderProblem(), "");
 }
 
 }  // namespace
