@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "gameplay/egg.h"
@@ -42,15 +44,109 @@ int32_t TrackBottom(int trackKind) {
 }
 
 // The cell behind an egg, where it came from if its last step was along its direction.
-bool CameAlong(const TEgg& egg, const std::vector<TGridRect>& walls) {
+bool CameAlong(int32_t gridX, int32_t gridY, uint8_t direction, const std::vector<TGridRect>& walls) {
     static const int back[5][2] = {{0, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-    const int x = egg.GridX + back[egg.Direction <= 4 ? egg.Direction : 0][0];
-    const int y = egg.GridY + back[egg.Direction <= 4 ? egg.Direction : 0][1];
+    const int x = gridX + back[direction <= 4 ? direction : 0][0];
+    const int y = gridY + back[direction <= 4 ? direction : 0][1];
     const TGridRect from{x, y, x + 7, y + 7};
     for (const TGridRect& wall : walls) {
         if (RectsTouch(from, wall)) return false;
     }
     return true;
+}
+
+// The cells of a track's channel: every place of an egg (its top left corner) that it can reach
+// from the entrance stepping between the walls, on the grid from (0, 0) to the last place before
+// the snake. A game never has an egg anywhere else.
+class TChannel {
+public:
+    explicit TChannel(int trackKind)
+        : Walls(TrackWalls(trackKind)),
+          Width(LastTrackGridX + 1),
+          Height(TrackBottom(trackKind) + 1),
+          Reached(static_cast<size_t>(Width * Height), false) {
+        std::vector<std::pair<int32_t, int32_t>> next = {{EntranceX, EntranceY}};
+        Reached[Index(EntranceX, EntranceY)] = true;
+        while (!next.empty()) {
+            const auto [x, y] = next.back();
+            next.pop_back();
+            for (uint8_t way = dirUp; way <= dirLeft; way++) {
+                const auto [nx, ny] = Step(x, y, way);
+                if (!Inside(nx, ny) || Reached[Index(nx, ny)] || !Open(nx, ny)) continue;
+                Reached[Index(nx, ny)] = true;
+                next.push_back({nx, ny});
+            }
+        }
+    }
+
+    bool Holds(int32_t x, int32_t y) const { return Inside(x, y) && Reached[Index(x, y)]; }
+
+    // Whether an egg rolling forward from (x, y) heading in direction reaches the snake, as the
+    // game moves it when nothing is in its way, rather than leaving the channel, rolling out
+    // through the entrance or stopping for good. A resumed egg that cannot have come along its
+    // direction has just been turned round, as the restore takes it.
+    bool LeadsToTheSnake(int32_t x, int32_t y, uint8_t direction) const {
+        bool turnedBack = !CameAlong(x, y, direction, Walls);
+        const size_t most = 4 * Reached.size();
+        for (size_t step = 0; step < most; step++) {
+            if (x == EntranceX && y == 0) return false;  // rolls out of the field
+            uint8_t way = FirstOpenWay(x, y, Opposite(direction));
+            if (turnedBack && way == FirstOpenWay(x, y, direction) && OpenToward(x, y, direction))
+                way = direction;
+            if (way == 0) return false;  // it would stand there for ever
+            turnedBack = false;
+            direction = way;
+            std::tie(x, y) = Step(x, y, way);
+            if (x > LastTrackGridX) return true;
+            if (!Holds(x, y)) return false;
+        }
+        return false;  // round and round
+    }
+
+private:
+    static constexpr int32_t EntranceX = 2;
+    static constexpr int32_t EntranceY = 2;
+
+    static std::pair<int32_t, int32_t> Step(int32_t x, int32_t y, uint8_t way) {
+        switch (way) {
+            case dirUp:
+                return {x, y - 1};
+            case dirRight:
+                return {x + 1, y};
+            case dirDown:
+                return {x, y + 1};
+            default:
+                return {x - 1, y};
+        }
+    }
+    bool Inside(int32_t x, int32_t y) const { return x >= 0 && x < Width && y >= 0 && y < Height; }
+    size_t Index(int32_t x, int32_t y) const { return static_cast<size_t>(y * Width + x); }
+    bool Open(int32_t x, int32_t y) const {
+        const TGridRect rect{x, y, x + 7, y + 7};
+        for (const TGridRect& wall : Walls) {
+            if (RectsTouch(rect, wall)) return false;
+        }
+        return true;
+    }
+    bool OpenToward(int32_t x, int32_t y, uint8_t way) const {
+        const auto [nx, ny] = Step(x, y, way);
+        return Open(nx, ny);
+    }
+    uint8_t FirstOpenWay(int32_t x, int32_t y, uint8_t excluded) const {
+        for (uint8_t way = dirUp; way <= dirLeft; way++) {
+            if (way != excluded && OpenToward(x, y, way)) return way;
+        }
+        return 0;
+    }
+
+    const std::vector<TGridRect>& Walls;
+    int32_t Width, Height;
+    std::vector<bool> Reached;
+};
+
+const TChannel& ChannelOf(int trackKind) {
+    static const TChannel track1(1), track2(2);
+    return trackKind == 2 ? track2 : track1;
 }
 
 // The picture of a stored frame: rolling frames show their own picture, the finished hatching
@@ -66,7 +162,7 @@ std::string Field(const char* what, T value) {
     }
 }
 
-bool EggIsSound(const TEggRecord& egg, int32_t trackBottom, std::string& why) {
+bool EggIsSound(const TEggRecord& egg, int32_t trackBottom, const TChannel& channel, std::string& why) {
     if (egg.Direction < dirUp || egg.Direction > dirLeft) {
         why = Field("direction", egg.Direction);
         return false;
@@ -91,6 +187,44 @@ bool EggIsSound(const TEggRecord& egg, int32_t trackBottom, std::string& why) {
     if (egg.GridY < 0 || egg.GridY > trackBottom) {
         why = Field("grid y", egg.GridY);
         return false;
+    }
+    if (!channel.Holds(egg.GridX, egg.GridY)) {
+        why = "(" + std::to_string(egg.GridX) + ", " + std::to_string(egg.GridY) +
+              ") is not in the track's channel";
+        return false;
+    }
+    // An egg rolling back goes where the chain behind it is (or out through the entrance, as
+    // the game lets it); one that hatches stays. Any other rolls on to the snake.
+    if (!egg.Reversing && !egg.Hatching && !egg.Hatched &&
+        !channel.LeadsToTheSnake(egg.GridX, egg.GridY, egg.Direction)) {
+        why = Field("direction", egg.Direction) + " at (" + std::to_string(egg.GridX) + ", " +
+              std::to_string(egg.GridY) + ") does not lead along the channel to its end";
+        return false;
+    }
+    return true;
+}
+
+// Every egg that a hen carries has that hen among those the restore takes (the first ten with
+// an egg of the chain as it is read), carrying it still: otherwise the egg never enters.
+bool CarriedEggsHaveTheirHens(const TSavedGame& saved, std::string& why) {
+    std::vector<int> restoredIndex;  // of each egg record; -1 for the eggs the restore skips
+    int chainLength = 0;
+    for (const TEggRecord& egg : saved.Eggs)
+        restoredIndex.push_back(egg.Color >= 1 && egg.Color <= 9 ? chainLength++ : -1);
+    std::vector<bool> carried(static_cast<size_t>(chainLength), false);
+    int slots = 0;
+    for (const THenRecord& hen : saved.Hens) {
+        if (slots == 10) break;
+        if (hen.EggIndex < 0 || hen.EggIndex >= chainLength) continue;
+        slots++;
+        if (hen.Laying) carried[static_cast<size_t>(hen.EggIndex)] = true;
+    }
+    for (size_t i = 0; i < saved.Eggs.size(); i++) {
+        if (saved.Eggs[i].GridX != EggCarried || restoredIndex[i] < 0) continue;
+        if (!carried[static_cast<size_t>(restoredIndex[i])]) {
+            why = "egg " + std::to_string(i) + ": carried, but no hen carries it";
+            return false;
+        }
     }
     return true;
 }
@@ -184,8 +318,9 @@ bool SavedGameIsSound(const TSavedGame& saved, std::string& why) {
         return false;
     }
     const int32_t bottom = TrackBottom(game.TrackKind);
+    const TChannel& channel = ChannelOf(game.TrackKind);
     for (size_t i = 0; i < saved.Eggs.size(); i++) {
-        if (!EggIsSound(saved.Eggs[i], bottom, why)) {
+        if (!EggIsSound(saved.Eggs[i], bottom, channel, why)) {
             why = "egg " + std::to_string(i) + ": " + why;
             return false;
         }
@@ -196,7 +331,7 @@ bool SavedGameIsSound(const TSavedGame& saved, std::string& why) {
             return false;
         }
     }
-    return true;
+    return CarriedEggsHaveTheirHens(saved, why);
 }
 
 void RestoreGame(TGame& game, const TSavedGame& saved) {
@@ -226,7 +361,8 @@ void RestoreGame(TGame& game, const TSavedGame& saved) {
         // The files do not say whether an egg has just been turned round; one that cannot have
         // come along its direction (at a corner it rolled back to) has been, and steps straight
         // back, not up the entrance.
-        if (egg.GridX >= 0) egg.TurnedBack = !CameAlong(egg, TrackWalls(game.TrackKind));
+        if (egg.GridX >= 0)
+            egg.TurnedBack = !CameAlong(egg.GridX, egg.GridY, egg.Direction, TrackWalls(game.TrackKind));
         // Otherwise the egg would wait for its next step at the sprite's origin, and a paused
         // game would not look like the one that was left.
         if (egg.GridX > 0) {

@@ -5,7 +5,9 @@
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
+#include "gameplay/saved_game.h"
 #include "program_fixture.h"
+#include "storage/saved_game.h"
 
 namespace {
 class MainForm : public ProgramFixture {};
@@ -308,4 +310,51 @@ TEST_F(MainForm, ASavedGameThatCannotBeReadIsKeptAsideAndTheMenuComesBack) {
     StartAgain();
     EXPECT_EQ(GameState, gsMainMenu);
     EXPECT_EQ(fake->messageBoxes.size(), 1u);
+}
+
+// Saved games that read whole but that no game leaves behind, each of which would lock the
+// resumed game: an egg beside the channel (it rolls out of the field and the level never ends),
+// carried eggs without their hen (they never enter), an egg heading up out of the entrance (the
+// level is won with nothing done).
+TEST_F(MainForm, ASavedGameThatWouldNeverEndIsKeptAsideAndTheMenuComesBack) {
+    TSavedGame sound;
+    sound.Game = {3, 500, 2, 1, -10.1L, 5.3L, 0};
+    sound.Missile = {2, -12, -8, true, false, 0.1L, 0, 0.8L};
+    const TEggRecord rolling = {2, 1, 0, 0, 2, 2, dirDown, 1, -1, false, false, false, false, 0};
+    const TEggRecord carried = {2, 1,  0,     0,     EggCarried, EggWaiting, dirDown,
+                                1, -1, false, false, false,      false,      0};
+    const struct {
+        const char* name;
+        std::vector<TEggRecord> eggs;
+        const char* told;
+    } cases[] = {
+        {"an egg beside the channel",
+         {{2, 1, 0, 0, 10, 2, dirDown, 1, -1, false, false, false, false, 0}},
+         "not in the track's channel"},
+        {"carried eggs without their hen", std::vector<TEggRecord>(5, carried), "no hen carries it"},
+        {"an egg heading out of the entrance",
+         {{2, 1, 0, 0, 2, 2, dirUp, 1, -1, false, false, false, false, 0}},
+         "does not lead along the channel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* file : {"game.dat.bad", "eggs.dat.bad", "chick.dat.bad", "mis.dat.bad"})
+            std::filesystem::remove(folder / "data" / file);
+        TSavedGame saved = sound;
+        saved.Eggs = {rolling};
+        std::string error, why;
+        ASSERT_TRUE(SavedGameIsSound(saved, why)) << why;  // the same game, sound, resumes
+        saved.Eggs = c.eggs;
+        ASSERT_TRUE(WriteSavedGame(saved, error)) << error;
+        WriteDataFile("boss.dat", {1, gsPlaying, 0, 0, 0, 0});
+        StartAgain();
+        EXPECT_EQ(GameState, gsMainMenu);
+        EXPECT_TRUE(MenuScene);
+        EXPECT_TRUE(fake->Sprite(BackgroundSprite).shown);
+        ASSERT_EQ(fake->messageBoxes.size(), 1u);
+        EXPECT_NE(fake->messageBoxes[0].find(c.told), std::string::npos) << fake->messageBoxes[0];
+        for (const char* file : {"game.dat.bad", "eggs.dat.bad", "chick.dat.bad", "mis.dat.bad"})
+            EXPECT_TRUE(DataFileExists(file)) << file;
+        EXPECT_FALSE(DataFileExists("game.dat"));
+    }
 }

@@ -50,11 +50,12 @@ protected:
     std::unique_ptr<TGame> fresh;
 };
 
-// A small saved game that is sound: one egg rolling on track 1, one carried by its hen.
+// A small saved game that is sound: one egg rolling down the entrance (of track 1 or 2), one
+// carried by its hen.
 TSavedGame SoundSample() {
     TSavedGame saved;
     saved.Game = {5, 900, 3, 1, -10.1L, 5.3L, 0};
-    saved.Eggs = {{4, 3, -8.0, 3.0, 21, 23, dirDown, 1, -1, false, false, false, false, 0},
+    saved.Eggs = {{4, 3, -8.0, 3.0, 2, 5, dirDown, 1, -1, false, false, false, false, 0},
                   {4, 1, 0, 0, EggCarried, EggWaiting, dirDown, 1, -1, false, false, false, false, 0}};
     saved.Hens = {{true, 2.5, 9.75, 0, 1}};
     saved.Missile = {4, -12, -8, true, false, 0.1L, 0, 0.8L};
@@ -68,11 +69,11 @@ TEST_F(SavedGame, CaptureThenRestoreGivesTheSameGame) {
     game->Level = 6;
     game->Score = 345;
     game->Lives = 2;
-    TEgg& rolling = AddEgg(3, 60, 19, dirRight);
+    TEgg& rolling = AddEgg(3, 30, 19, dirRight);
     rolling.Frame = 6;
     TEgg& reversing = AddEgg(3, 47, 20, dirUp);
     reversing.Reversing = true, reversing.Speed = 4, reversing.State = 5, reversing.Frame = 2;
-    TEgg& hatching = AddEgg(7, 31, 40);
+    TEgg& hatching = AddEgg(7, 23, 40);
     hatching.Hatching = true, hatching.State = 0, hatching.Frame = 11;
     TEgg& hatched = AddEgg(1, 23, 60, dirLeft);
     hatched.Hatched = true, hatched.State = 0, hatched.Frame = 12, hatched.Speed = 0;
@@ -249,7 +250,8 @@ TEST_F(SavedGame, SoundnessRefusesWhatNoGameWrites) {
         {"missile y inf", [=](TSavedGame& s) { s.Missile.Y = inf; }, false},
         {"missile direction NaN", [=](TSavedGame& s) { s.Missile.Direction = nan; }, false},
         {"direction 0", [=](TSavedGame& s) { egg(s).Direction = 0; }, false},
-        {"direction 4", [=](TSavedGame& s) { egg(s).Direction = 4; }, true},
+        {"direction 4, rolling back", [=](TSavedGame& s) { egg(s).Direction = 4, egg(s).Reversing = true; },
+         true},
         {"direction 5", [=](TSavedGame& s) { egg(s).Direction = 5; }, false},
         {"speed 0", [=](TSavedGame& s) { egg(s).Speed = 0; }, true},
         {"speed 2", [=](TSavedGame& s) { egg(s).Speed = 2; }, false},
@@ -263,17 +265,36 @@ TEST_F(SavedGame, SoundnessRefusesWhatNoGameWrites) {
         {"frame 12", [=](TSavedGame& s) { egg(s).Frame = 12; }, true},
         {"frame 13", [=](TSavedGame& s) { egg(s).Frame = 13; }, false},
         {"grid x -3", [=](TSavedGame& s) { egg(s).GridX = -3; }, false},
-        {"grid x 0", [=](TSavedGame& s) { egg(s).GridX = 0; }, true},
-        {"grid x 165", [=](TSavedGame& s) { egg(s).GridX = 165; }, true},
+        {"grid x 0", [=](TSavedGame& s) { egg(s).GridX = 0; }, false},
+        {"grid x 165, at the track's end",
+         [=](TSavedGame& s) { egg(s).GridX = 165, egg(s).GridY = 111, egg(s).Direction = dirRight; }, true},
         {"grid x 166", [=](TSavedGame& s) { egg(s).GridX = 166; }, false},
         {"waiting", [=](TSavedGame& s) { egg(s).GridX = EggWaiting, egg(s).GridY = EggWaiting; }, true},
         {"grid y -1", [=](TSavedGame& s) { egg(s).GridY = -1; }, false},
-        {"grid y 119 on track 1", [=](TSavedGame& s) { egg(s).GridY = 119; }, true},
         {"grid y 120 on track 1", [=](TSavedGame& s) { egg(s).GridY = 120; }, false},
-        {"grid y 120 on track 2", [=](TSavedGame& s) { s.Game.TrackKind = 2, egg(s).GridY = 120; }, true},
         {"grid y 121 on track 2", [=](TSavedGame& s) { s.Game.TrackKind = 2, egg(s).GridY = 121; }, false},
-        {"colour 0", [=](TSavedGame& s) { egg(s).Color = 0; }, true},
-        {"colour 10", [=](TSavedGame& s) { egg(s).Color = 10; }, true},
+        // Only the cells of the track's channel hold eggs, and an egg rolling forward rolls on
+        // to the snake: one beside the channel, or heading out through the entrance, would
+        // leave the field and the level would never end, or end with nothing done.
+        {"beside the channel", [=](TSavedGame& s) { egg(s).GridX = 10, egg(s).GridY = 2; }, false},
+        {"down the left side on track 2", [=](TSavedGame& s) { s.Game.TrackKind = 2, egg(s).GridY = 40; },
+         true},
+        {"track 2's channel on track 1", [=](TSavedGame& s) { egg(s).GridX = 60, egg(s).GridY = 12; }, false},
+        {"in the channel's wide top", [=](TSavedGame& s) { egg(s).GridX = 47, egg(s).GridY = 22; }, true},
+        {"at the entrance, heading down", [=](TSavedGame& s) { egg(s).GridY = 2; }, true},
+        {"at the entrance, heading up", [=](TSavedGame& s) { egg(s).GridY = 2, egg(s).Direction = dirUp; },
+         false},
+        {"at the entrance, rolling back up",
+         [=](TSavedGame& s) { egg(s).GridY = 2, egg(s).Direction = dirUp, egg(s).Reversing = true; }, true},
+        {"at the entrance, hatching, heading up",
+         [=](TSavedGame& s) { egg(s).GridY = 2, egg(s).Direction = dirUp, egg(s).Hatching = true; }, true},
+        {"at the end, heading back",
+         [=](TSavedGame& s) { egg(s).GridX = 165, egg(s).GridY = 111, egg(s).Direction = dirLeft; }, false},
+        {"forward, heading back up the entrance", [=](TSavedGame& s) { egg(s).Direction = dirUp; }, false},
+        // A skipped egg moves the eggs after it forward in the chain: the hen's egg is then
+        // outside it, and the carried egg has no hen.
+        {"colour 0", [=](TSavedGame& s) { egg(s).Color = 0; }, false},
+        {"colour 10, the carried egg's", [=](TSavedGame& s) { s.Eggs[1].Color = 10; }, true},
         {"hen x -17", [=](TSavedGame& s) { hen(s).X = -17; }, true},
         {"hen x below -17", [=](TSavedGame& s) { hen(s).X = -17.001; }, false},
         {"hen x above 17", [=](TSavedGame& s) { hen(s).X = 17.001; }, false},
@@ -282,8 +303,28 @@ TEST_F(SavedGame, SoundnessRefusesWhatNoGameWrites) {
         {"hen y below -13", [=](TSavedGame& s) { hen(s).Y = -13.001; }, false},
         {"hen y above 13", [=](TSavedGame& s) { hen(s).Y = 13.001; }, false},
         {"hen y inf", [=](TSavedGame& s) { hen(s).Y = inf; }, false},
-        {"hen's egg outside the chain", [=](TSavedGame& s) { hen(s).EggIndex = 2; }, true},
+        {"a hen's egg outside the chain",
+         [=](TSavedGame& s) {
+             s.Hens.push_back({true, 15, 9.7, 0, 2});
+         },
+         true},
         {"eleven hens", [](TSavedGame& s) { s.Hens.resize(11, s.Hens[0]); }, true},
+        // A carried egg whose hen is not there (or has laid it) would never enter the track.
+        {"a carried egg without its hen", [](TSavedGame& s) { s.Hens.clear(); }, false},
+        {"a carried egg whose hen has laid it", [=](TSavedGame& s) { hen(s).Laying = false; }, false},
+        {"a carried egg whose hen is the eleventh",
+         [](TSavedGame& s) {
+             const THenRecord carrier = s.Hens[0];
+             s.Hens.assign(10, {true, 15, 9.7, 0, 0});
+             s.Hens.push_back(carrier);
+         },
+         false},
+        {"five carried eggs, no hen",
+         [](TSavedGame& s) {
+             s.Eggs.assign(5, s.Eggs[1]);
+             s.Hens.clear();
+         },
+         false},
     };
     for (const Case& c : cases) {
         TSavedGame saved = SoundSample();
@@ -301,7 +342,11 @@ TEST_F(SavedGame, ARunningGameIsSoundWheneverItIsSavedAndPlaysOnWhenResumed) {
     game->StartLevel();
     TSavedGame saved;
     for (int second = 1; second <= 30; second++) {
-        for (int frame = 0; frame < 60; frame++) Frame();
+        for (int frame = 0; frame < 60; frame++) {  // a restart may come at any frame
+            Frame();
+            std::string why;
+            ASSERT_TRUE(SavedGameIsSound(CaptureGame(*game, 0), why)) << "at " << second << " s: " << why;
+        }
         ASSERT_TRUE(game->TakeEvents().empty());
         if (second % 4 == 0) {  // something hatches now and then
             for (int i = static_cast<int>(game->Eggs.size()) - 1; i >= 0; i--) {
