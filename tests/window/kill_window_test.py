@@ -27,8 +27,9 @@ from vision import field  # noqa: E402
 from vision.desktop import Desktop, wait_for  # noqa: E402
 from vision.session import FIELD_HEIGHT, FIELD_WIDTH, SessionError, end_cleanly_on_terminate  # noqa: E402
 
-GAME = Path(sys.argv[1]) if len(sys.argv) > 1 else Path("build/game")
-OUT = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/tmp/coopward-kills")
+# Absolute: the traced game runs in a folder of its own and writes its trace into OUT.
+GAME = (Path(sys.argv[1]) if len(sys.argv) > 1 else Path("build/game")).resolve()
+OUT = (Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/tmp/coopward-kills")).resolve()
 KILLS = int(sys.argv[3]) if len(sys.argv) > 3 else 6
 SEED = int(sys.argv[4]) if len(sys.argv) > 4 else 1
 ONLY = sys.argv[5].split(",") if len(sys.argv) > 5 else None
