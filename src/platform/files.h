@@ -31,4 +31,8 @@ bool WriteNewFileDurably(const std::string& path, const uint8_t* data, size_t si
 // change itself durable. False, with the reason in error, when it could not be done.
 bool ReplaceFile(const std::string& from, const std::string& to, std::string& error);
 
+// This process's id, and whether the process of that id still runs (when unsure: it runs).
+unsigned long ProcessId();
+bool ProcessRuns(unsigned long id);
+
 }  // namespace Platform

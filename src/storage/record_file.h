@@ -31,10 +31,12 @@ struct TSetAside {
 // earlier damaged copy is never replaced. When it cannot be renamed it is left as it is.
 TSetAside SetFileAside(const std::string& path);
 
-// Replaces the file at path with bytes: written to a new temporary file in the same folder
-// (created exclusively, never through a link), flushed, then renamed over the old one, so a
-// crash never leaves a truncated file. False (and a reason in error) when it could not be
-// written; the old file is then left as it was.
+// Replaces the file at path with bytes: written to a new temporary file of this write's own in
+// the same folder ("<path>.<process>-<write>.new", created exclusively, never through a link),
+// flushed, then renamed over the old one, so a crash never leaves a truncated file and two
+// writers at once never spoil each other's write. Temporary files that ended writers left are
+// removed first. False (and a reason in error) when it could not be written; the old file is
+// then left as it was.
 bool WriteFileAtomically(const std::string& path, const TBytes& bytes, std::string& error);
 
 bool FileExists(const std::string& path);

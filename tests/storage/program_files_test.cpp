@@ -3,12 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
+#include <vector>
 
 #include "platform/game_path.h"
 
@@ -143,12 +150,78 @@ TEST_F(ProgramFiles, ShortFilesAreKeptAsBadAndDefaultsUsed) {
 TEST_F(ProgramFiles, AFailedWriteReportsAndLeavesTheOldFile) {
     std::string error;
     ASSERT_TRUE(WriteSettingsFile(TSettings(), error));
-    std::filesystem::create_directory(folder / "data" / "settings.dat.new");  // the temporary cannot be made
+    // A full disk, as far as this process goes: no file past 4 bytes (root is held to it too).
+    rlimit limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full = {4, limit.rlim_max};
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
     TSettings changed;
     changed.SoundOn = false;
-    EXPECT_FALSE(WriteSettingsFile(changed, error));
+    const bool written = WriteSettingsFile(changed, error);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(Read("settings.dat")[1], 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), 1);  // no temporary
+}
+
+// Two copies of the game started together write the same files at once: each write has a
+// temporary file of its own, so none fails for the other's and the file always ends whole.
+TEST_F(ProgramFiles, WritersAtOnceNeverSpoilEachOther) {
+    const auto writeMany = [](int seed) {
+        std::vector<std::thread> threads;
+        std::atomic<int> failed{0};
+        for (int thread = 0; thread < 2; thread++) {
+            threads.emplace_back([&failed, seed, thread] {
+                TSettings changed;
+                changed.AddText = std::to_string(seed * 10 + thread);
+                std::string error;
+                for (int write = 0; write < 150; write++) {
+                    if (!WriteSettingsFile(changed, error)) failed++;
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        return failed.load();
+    };
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) _exit(writeMany(1) == 0 ? 0 : 1);
+    const int failures = writeMany(2);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(failures, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+    ASSERT_EQ(Read("settings.dat").size(), 20u);
+    EXPECT_TRUE(LoadStartupFiles(settings, records, boss).problems.empty());
+    EXPECT_TRUE(settings.AddText == "10" || settings.AddText == "11" || settings.AddText == "20" ||
+                settings.AddText == "21");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}),
+              2);  // no temporary left
+}
+
+// What killed writers left is removed at the next write; a running writer's temporary is not.
+TEST_F(ProgramFiles, LeftoverTemporariesOfEndedWritersAreRemoved) {
+    const pid_t ended = fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) _exit(0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string endedName = "settings.dat." + std::to_string(ended) + "-3.new";
+    const std::string ownName = "settings.dat." + std::to_string(getpid()) + "-999999.new";
+    const std::string runningName = "settings.dat." + std::to_string(getppid()) + "-1.new";
+    for (const std::string& name : {std::string("settings.dat.new"), endedName, ownName, runningName})
+        Write(name.c_str(), {1, 2, 3});
+    Write("records.dat.new", {4});  // another file's
+    std::string error;
+    ASSERT_TRUE(WriteSettingsFile(TSettings(), error)) << error;
+    EXPECT_FALSE(Exists("settings.dat.new"));
+    EXPECT_FALSE(Exists(endedName.c_str()));
+    EXPECT_FALSE(Exists(ownName.c_str()));
+    EXPECT_TRUE(Exists(runningName.c_str()));
+    EXPECT_TRUE(Exists("records.dat.new"));
+    EXPECT_EQ(Read("settings.dat").size(), 20u);
 }
 
 // A player file that is not a file (a folder, a pipe, a link to an endless device) is damaged:
@@ -213,6 +286,11 @@ TEST_F(ProgramFiles, AWriteNeverFollowsALeftoverLink) {
     const auto outside = folder / "outside.txt";
     Write("../outside.txt", {'k', 'e', 'e', 'p'});
     std::filesystem::create_symlink(outside, folder / "data" / "settings.dat.new");
+    for (int write = 1; write <= 50; write++) {  // this process's next writes' names too
+        std::filesystem::create_symlink(
+            outside, folder / "data" /
+                         ("settings.dat." + std::to_string(getpid()) + "-" + std::to_string(write) + ".new"));
+    }
     std::string error;
     ASSERT_TRUE(WriteSettingsFile(TSettings(), error)) << error;
     EXPECT_EQ(Read("../outside.txt"), (TBytes{'k', 'e', 'e', 'p'}));
