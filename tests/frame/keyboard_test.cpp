@@ -29,10 +29,10 @@ protected:
         for (const auto& egg : Game->Eggs) places.push_back(egg->Rect());
         return places;
     }
-    // Every write of the data file fails: a folder with something in it sits where its new
-    // copy is made.
+    // Every write of the data file fails: a folder with something in it sits in its place, and
+    // the new copy is never put over it.
     void BlockWrite(const char* name) {
-        const auto blocker = folder / "data" / (std::string(name) + ".new");
+        const auto blocker = folder / "data" / name;
         std::filesystem::create_directories(blocker);
         std::ofstream(blocker / "keep") << "x";
     }
