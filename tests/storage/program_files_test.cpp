@@ -6,17 +6,17 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/game_path.h"
 
 namespace {
@@ -24,6 +24,13 @@ namespace {
 class ProgramFiles : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The second writer of a test of two writers at once works in the first one's folder.
+        if (const char* shared = std::getenv("COOPWARD_SECOND_WRITER")) {
+            secondWriter = true;
+            folder = shared;
+            SetGameDirectory(folder.string());
+            return;
+        }
         folder = std::filesystem::temp_directory_path() /
                  ("coopward-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -31,7 +38,9 @@ protected:
         std::filesystem::create_directories(folder / "data");
         SetGameDirectory(folder.string());
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        if (!secondWriter) std::filesystem::remove_all(folder);
+    }
 
     TBytes Read(const char* name) {
         std::ifstream file(folder / "data" / name, std::ios::binary);
@@ -44,6 +53,7 @@ protected:
     bool Exists(const char* name) { return std::filesystem::exists(folder / "data" / name); }
 
     std::filesystem::path folder;
+    bool secondWriter = false;
     TSettings settings;
     TRecords records;
     TBossRecord boss;
@@ -168,17 +178,19 @@ TEST_F(ProgramFiles, AFailedWriteReportsAndLeavesTheOldFile) {
 }
 
 // Two copies of the game started together write the same files at once: each write has a
-// temporary file of its own, so none fails for the other's and the file always ends whole.
+// temporary file of its own, so none fails for the other's and the file always ends whole. The
+// other copy is this test program run again on the same folder, as the second writer.
 TEST_F(ProgramFiles, WritersAtOnceNeverSpoilEachOther) {
-    const auto writeMany = [](int seed) {
+    // Two threads of this process writing until done is set, at least 100 times each; failures.
+    const auto writeUntil = [](const std::string& text, const std::atomic<bool>& done) {
         std::vector<std::thread> threads;
         std::atomic<int> failed{0};
         for (int thread = 0; thread < 2; thread++) {
-            threads.emplace_back([&failed, seed, thread] {
+            threads.emplace_back([&failed, &done, text, thread] {
                 TSettings changed;
-                changed.AddText = std::to_string(seed * 10 + thread);
+                changed.AddText = text + std::to_string(thread);
                 std::string error;
-                for (int write = 0; write < 150; write++) {
+                for (int write = 0; write < 100 || !done; write++) {
                     if (!WriteSettingsFile(changed, error)) failed++;
                 }
             });
@@ -186,31 +198,43 @@ TEST_F(ProgramFiles, WritersAtOnceNeverSpoilEachOther) {
         for (std::thread& thread : threads) thread.join();
         return failed.load();
     };
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) _exit(writeMany(1) == 0 ? 0 : 1);
-    const int failures = writeMany(2);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (secondWriter) {
+        Write("started", {});
+        EXPECT_EQ(writeUntil("second", std::atomic<bool>{true}), 0);
+        return;
+    }
+    std::atomic<bool> done{false};
+    int secondStatus = -1;
+    std::thread second([&] {
+        const std::string command =
+            "COOPWARD_SECOND_WRITER='" + folder.string() + "' '" +
+            std::filesystem::read_symlink("/proc/self/exe").string() +
+            "' --gtest_filter=ProgramFiles.WritersAtOnceNeverSpoilEachOther >/dev/null 2>&1";
+        secondStatus = std::system(command.c_str());
+        done = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    while (!Exists("started") && !done &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int failures = writeUntil("first", done);
+    second.join();
     EXPECT_EQ(failures, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+    EXPECT_EQ(secondStatus, 0) << "the second writer failed";
+    EXPECT_TRUE(Exists("started")) << "the second writer never wrote";
     ASSERT_EQ(Read("settings.dat").size(), 20u);
     EXPECT_TRUE(LoadStartupFiles(settings, records, boss).problems.empty());
-    EXPECT_TRUE(settings.AddText == "10" || settings.AddText == "11" || settings.AddText == "20" ||
-                settings.AddText == "21");
+    EXPECT_TRUE(settings.AddText.rfind("first", 0) == 0 || settings.AddText.rfind("second", 0) == 0);
+    std::filesystem::remove(folder / "data" / "started");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}),
               2);  // no temporary left
 }
 
-// What killed writers left is removed at the next write; a running writer's temporary is not.
+// What ended writers left is removed at the next write; a running writer's temporary is not.
 TEST_F(ProgramFiles, LeftoverTemporariesOfEndedWritersAreRemoved) {
-    const pid_t ended = fork();
-    ASSERT_GE(ended, 0);
-    if (ended == 0) _exit(0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-    const std::string endedName = "settings.dat." + std::to_string(ended) + "-3.new";
-    const std::string ownName = "settings.dat." + std::to_string(getpid()) + "-999999.new";
-    const std::string runningName = "settings.dat." + std::to_string(getppid()) + "-1.new";
+    const std::string endedName = "settings.dat.2000000000-3.new";  // beyond any process id in use
+    const std::string ownName = "settings.dat." + std::to_string(Platform::ProcessId()) + "-999999.new";
+    const std::string runningName = "settings.dat.1-1.new";  // the first process runs as long as the system
     for (const std::string& name : {std::string("settings.dat.new"), endedName, ownName, runningName})
         Write(name.c_str(), {1, 2, 3});
     Write("records.dat.new", {4});  // another file's
@@ -287,9 +311,10 @@ TEST_F(ProgramFiles, AWriteNeverFollowsALeftoverLink) {
     Write("../outside.txt", {'k', 'e', 'e', 'p'});
     std::filesystem::create_symlink(outside, folder / "data" / "settings.dat.new");
     for (int write = 1; write <= 50; write++) {  // this process's next writes' names too
-        std::filesystem::create_symlink(
-            outside, folder / "data" /
-                         ("settings.dat." + std::to_string(getpid()) + "-" + std::to_string(write) + ".new"));
+        std::filesystem::create_symlink(outside,
+                                        folder / "data" /
+                                            ("settings.dat." + std::to_string(Platform::ProcessId()) + "-" +
+                                             std::to_string(write) + ".new"));
     }
     std::string error;
     ASSERT_TRUE(WriteSettingsFile(TSettings(), error)) << error;
