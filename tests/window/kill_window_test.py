@@ -9,13 +9,19 @@ is killed by strace just before one of the calls of the writing, chosen at rando
 new copy, writing it, flushing it, closing it, renaming it over the old one, flushing the
 folder. The files are then checked and the game started again.
 
+Every write goes through a temporary file of its own, "<file>.<process id>-<write number>.new". So
+that strace can watch those names, the game is started stopped, strace is attached to it by its
+process id, and only then is it let go.
+
     kill_window_test.py GAME_DIR OUT_DIR [KILLS] [SEED] [WAY,...]
 
 KILLS (default 6) runs are shared out over the six ways; scripts/kill_test.sh runs thousands.
 """
+import os
 import random
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -40,6 +46,11 @@ SIZES = {"settings.dat": (20, 20), "records.dat": (160, 160), "boss.dat": (6, 6)
 # The files whose new content is the same at every run of a way: the settings and the records.
 EXACT = ("settings.dat", "records.dat")
 CALL = re.compile(r"^(\w+)\(")
+# A write's temporary file as strace shows it: "<file>.<process id>-<write number>.new".
+TEMPORARY = re.compile(r'"([^"]*\.\d+-\d+\.new)"')
+# The temporary files watched in each run: those of the game's first WRITES writes (numbered
+# across all its files; a run makes a few), whichever file each is of.
+WRITES = 40
 PID = re.compile(r"^\d+ +")
 SKIPPED = 77  # ctest's SKIP_RETURN_CODE
 WRITING_CALLS = {"openat", "open", "write", "pwrite64", "fsync", "fdatasync", "close", "rename", "renameat",
@@ -73,6 +84,63 @@ def message_boxes(desktop):
     tree = desktop.run("xwininfo", "-root", "-tree", check=False)
     return [match.group(1) for match in re.finditer(r"^\s+(0x[0-9a-f]+) \"Coopward\": \(\)\s+(\d+)x(\d+)", tree,
                                                      re.MULTILINE)]
+
+
+class Traced:
+    """The game and the strace attached to it, ended once both have ended (strace writes the
+    end of the game into its trace)."""
+
+    def __init__(self, game, tracer):
+        self.game, self.tracer = game, tracer
+        self.pid = game.pid
+
+    def poll(self):
+        game = self.game.poll()
+        return game if game is not None and self.tracer.poll() is not None else None
+
+    def wait(self, timeout=None):
+        game = self.game.wait(timeout)
+        self.tracer.wait(timeout)
+        return game
+
+
+def traced_start(command, options, cwd=None, env=None, output=None, folder=None):
+    """command started under strace with options (its -P paths made by options(process id)):
+    started stopped, so that its process id is known first, then strace attached to it, then let
+    go. The process id stays the command's own after the shell's exec."""
+    game = subprocess.Popen(["sh", "-c", 'kill -STOP $$; exec "$0" "$@"'] + command, cwd=cwd, env=env,
+                            stdout=output or subprocess.DEVNULL, stderr=output or subprocess.DEVNULL)
+    tracer = None
+    try:
+        def stopped():
+            status = Path("/proc/%d/stat" % game.pid).read_text()
+            return status[status.rindex(")") + 2] == "T"
+        if not wait_for(lambda: game.poll() is not None or stopped(), 10) or game.poll() is not None:
+            raise SessionError("the game did not wait to be traced")
+        said = Path(folder or OUT) / "strace-attach.txt"
+        with open(said, "w") as errors:
+            tracer = subprocess.Popen(["strace", "-p", str(game.pid)] + options(game.pid),
+                                      stdout=subprocess.DEVNULL, stderr=errors)
+        # strace says so once it holds the process (seized and interrupted): from then on it sees
+        # every call.
+        if not wait_for(lambda: "attached" in said.read_text() or tracer.poll() is not None, 20) or \
+                tracer.poll() is not None:
+            raise SessionError("strace did not attach to the game: %s" % said.read_text().strip())
+        os.kill(game.pid, signal.SIGCONT)
+    except BaseException:
+        for process in (game, tracer):
+            if process is not None and process.poll() is None:
+                process.kill()
+            if process is not None:
+                process.wait()
+        raise
+    return Traced(game, tracer)
+
+
+def temporary_names(data, pid):
+    """The names of the temporary files the game of process pid writes through."""
+    return {str(data / ("%s.%d-%d.new" % (name, pid, write))) for name in DATA_FILES
+            for write in range(1, WRITES + 1)}
 
 
 def desktop_alive(desktop):
@@ -191,15 +259,20 @@ class Killer:
         shutil.copytree(self.template, data)
 
     def traced(self, desktop, inject=None, log=None):
-        """The game started under strace, watching the calls on the data files."""
+        """The game started under strace, watching the calls on the data folder, the data files
+        and their temporary files."""
         data = desktop.game / "data"
-        command = ["strace", "-o", str(log or "/dev/null"), "-P", str(data)]
-        for name in DATA_FILES:
-            command += ["-P", str(data / name), "-P", str(data / (name + ".new"))]
-        if inject:
-            command += ["-e", "inject=%s:signal=SIGKILL:when=%d" % inject]
-        process = subprocess.Popen(command + [str(desktop.game / "Coopward")], cwd=desktop.game,
-                                   env=desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def options(pid):
+            paths = [str(data)] + [str(data / name) for name in DATA_FILES] + sorted(temporary_names(data, pid))
+            command = ["-o", str(log or "/dev/null")]
+            for path in paths:
+                command += ["-P", path]
+            if inject:
+                command += ["-e", "inject=%s:signal=SIGKILL:when=%d" % inject]
+            return command
+        process = traced_start([str(desktop.game / "Coopward")], options, cwd=desktop.game, env=desktop.env,
+                               folder=desktop.folder)
         desktop.first = process
         return process
 
@@ -229,10 +302,13 @@ class Killer:
                 raise
 
     def writing_calls(self, log):
-        """The calls of the writing, each as (call, its number among the calls of that name).
+        """The calls of the writing (from the first call on a temporary file), each as (call, its
+        number among the calls of that name).
 
         Looking a folder up happens at every frame, so its count depends on the timing: the kills
-        fall on the calls that open, write, flush, close, rename and remove."""
+        fall on the calls that open, write, flush, close, rename and remove. Listing the folder
+        for leftover temporary files opens and closes it at every write, so at the same place in
+        every run."""
         lines = [line for line in trace_lines(log) if CALL.match(line)]
         seen, calls, writing = {}, [], False
         for line in lines:
@@ -240,7 +316,7 @@ class Killer:
             if name not in WRITING_CALLS:
                 continue
             seen[name] = seen.get(name, 0) + 1
-            writing = writing or ".new" in line
+            writing = writing or bool(TEMPORARY.search(line))
             if writing:
                 calls.append((name, seen[name]))
         return calls
@@ -313,12 +389,19 @@ class Killer:
 
         def written():
             text = Path(log).read_text()
-            return all('.new", "%s' % (desktop.game / "data" / name) in text for name in way.files)
+            return all('.new", "%s"' % (desktop.game / "data" / name) in text for name in way.files)
         # Every file of the way renamed into place (a busy machine may take a while), then a moment
         # for the calls that follow.
         wait_for(written, 20)
         time.sleep(1)
         stop(desktop)
+        # A temporary file strace was not told of would hide its calls from every kill: its name
+        # still shows where it is renamed into place.
+        watched = temporary_names(desktop.game / "data", process.pid)
+        for line in trace_lines(log):
+            for path in TEMPORARY.findall(line):
+                if path not in watched:
+                    raise RuntimeError("%s: the game wrote through %s, which was not traced" % (way.name, path))
         self.written = {name: (desktop.game / "data" / name).read_bytes() for name in EXACT
                         if (desktop.game / "data" / name).is_file()}
         calls = self.writing_calls(log)
@@ -385,14 +468,15 @@ def main():
     end_cleanly_on_terminate()
     # A machine that forbids tracing (some containers) cannot run this test: it says so and is
     # counted as skipped, never as passed.
+    OUT.mkdir(parents=True, exist_ok=True)
     try:
-        traced = subprocess.run(["strace", "-o", "/dev/null", "true"], capture_output=True).returncode == 0
-    except OSError:
+        traced_start(["true"], lambda pid: ["-o", "/dev/null"]).wait(10)
+        traced = True
+    except (OSError, SessionError):
         traced = False
     if not traced:
-        print("strace cannot trace programs on this machine: the kill test is skipped")
+        print("strace cannot attach to programs on this machine: the kill test is skipped")
         sys.exit(SKIPPED)
-    OUT.mkdir(parents=True, exist_ok=True)
     killer = Killer()
     started = time.monotonic()
     (OUT / "progress.txt").unlink(missing_ok=True)
