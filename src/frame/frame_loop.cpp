@@ -33,10 +33,17 @@ const char* LivesMessage(int lives) {
     return "";
 }
 
+// The level the panel names: the one in play, or the one a caption announces. The counter is
+// raised only when the level is set up, so under the caption of a new level (the first one
+// included) and after a lost life it is one behind.
+int32_t PanelLevel() {
+    return GameState == gsLevelIntro || GameState == gsLifeLost ? Game->Level + 1 : Game->Level;
+}
+
 // Level and score on the side panel, each starting 0.2 further left per character.
 void DrawHeadUpDisplay() {
     iPrintColorSet(1, 1, 0, 1);
-    const std::string level = std::to_string(Game->Level);
+    const std::string level = std::to_string(PanelLevel());
     iPrintCentered(level.c_str(), V2(14.5 - 0.2 * static_cast<double>(level.size()), 9), V2(1, 1), 0.05f,
                    GameFont, 3);
     const std::string score = std::to_string(Game->Score);

@@ -108,6 +108,55 @@ TEST_F(FrameLoop, TheHeadUpDisplayMovesLeftPerDigit) {
     }
 }
 
+// The panel names the level in play or the one a caption announces, never the counter that the
+// level set-up has not raised yet.
+TEST_F(FrameLoop, ThePanelNamesTheLevelPlayedOrAnnounced) {
+    auto panelLevel = [this]() -> std::string {
+        for (const FakePrint& print : fake->lastPrints) {
+            if (print.location.y == 9) return print.text;
+        }
+        return "";
+    };
+    auto runUntil = [this](TGameState state) {
+        for (int frame = 0; frame < 600 && GameState != state; frame++) RunFrame();
+        ASSERT_EQ(GameState, state);
+    };
+    Start();
+    PointAt(6, 8);
+    fake->ClickMouse();
+    RunFrame();
+    ASSERT_EQ(GameState, gsLevelIntro);
+    EXPECT_EQ(panelLevel(), "1");  // under "LEVEL 1"
+    runUntil(gsPlaying);
+    EXPECT_EQ(panelLevel(), "1");
+
+    // The level is won: the caption of level 2, then level 2 in play.
+    Game->DestroyEggs();
+    runUntil(gsLevelIntro);
+    EXPECT_EQ(panelLevel(), "2");
+    runUntil(gsPlaying);
+    EXPECT_EQ(panelLevel(), "2");
+
+    // An egg reaches the snake, twice: level 2 again, under "TWO LIVES LEFT" and "LAST LIFE!".
+    for (const int lives : {2, 1}) {
+        Game->TrackKind = 2;
+        Game->BuildWalls();
+        Game->DestroyEggs();
+        auto egg = CreateEgg(1);
+        egg->Reset();
+        egg->Load();
+        egg->GridX = 165;
+        egg->GridY = 112;
+        egg->Direction = dirRight;
+        Game->Eggs.push_back(std::move(egg));
+        runUntil(gsLifeLost);
+        EXPECT_EQ(Game->Lives, lives);
+        EXPECT_EQ(panelLevel(), "2") << lives;
+        runUntil(gsPlaying);
+        EXPECT_EQ(panelLevel(), "2") << lives;
+    }
+}
+
 TEST_F(FrameLoop, PausedPlayHoldsTheClocksAndMovesNothing) {
     StartPlaying();
     GameState = gsPaused;
