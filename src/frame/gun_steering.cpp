@@ -47,6 +47,8 @@ float TurnAsked() {
 
 void SteerGun() {
     const long double now = iSystemTimer();
+    // Play was held (a pause, a board) or the frames stalled: a key still held turns afresh.
+    if (now - LastTime > LongestStep) HeldSign = 0;
     const long double elapsed = std::clamp(now - LastTime, 0.0L, LongestStep);
     LastTime = now;
     const float turn = TurnAsked();
