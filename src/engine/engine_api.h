@@ -69,6 +69,11 @@ enum TWindowEventKind : int {
     X(int, iKeyDown, (int code), (code))                                                                    \
     X(int, iKeyClick, (int code), (code))                                                                   \
     X(void, iEscEnable, (int enable), (enable))                                                             \
+    /* game controllers, all open pads as one: buttons and axes of engine/pad_codes.h */                    \
+    X(int, iPadButtonDown, (int button), (button))                                                          \
+    X(int, iPadButtonClick, (int button), (button))                                                         \
+    X(float, iPadAxis, (int axis), (axis))                                                                  \
+    X(int, iPadCount, (), ())                                                                               \
     /* mouse: fractions 0..1 of the field from its top left corner */                                       \
     X(float, iMouseX, (), ())                                                                               \
     X(float, iMouseY, (), ())                                                                               \

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "frame/exit_screen_flow.h"
 #include "frame/game_flow.h"
+#include "frame/gun_steering.h"
 #include "frame/keyboard_dispatch.h"
 #include "frame/main_form.h"
 #include "frame/mouse_dispatch.h"
@@ -84,6 +85,7 @@ void TMainForm::ThreeImpactRun() {
             iSpriteShow(PanelSprite);
             Game->Update();
             HandleGameEvents();
+            SteerGun();
             Game->Gun->Update();
         }
     }

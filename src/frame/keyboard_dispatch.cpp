@@ -3,8 +3,11 @@
 
 #include "engine/engine.h"
 #include "engine/key_codes.h"
+#include "engine/pad_codes.h"
 #include "frame/game_flow.h"
+#include "frame/gun_steering.h"
 #include "frame/menu_actions.h"
+#include "frame/pad_keys.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
 #include "frame/state_change.h"
@@ -28,12 +31,18 @@ bool AltEnterArmed = false;
 bool Down(int code) { return iKeyDown(code) != 0; }
 bool Clicked(int code) { return iKeyClick(code) != 0; }
 
+// The screens' navigation: the key, or what stands for it on a pad.
+bool Pressed(int code) { return Clicked(code) || PadKeyClick(code); }
+bool PadClicked(int button) { return iPadButtonClick(button) != 0; }
+
 bool ShiftHeld() { return Down(KeyLeftShift) || Down(KeyRightShift); }
 bool AltHeld() { return Down(KeyLeftAlt) || Down(KeyRightAlt); }
 bool CtrlHeld() { return Down(KeyLeftCtrl) || Down(KeyRightCtrl); }
 
-bool ArrowClicked() { return Clicked(KeyUp) || Clicked(KeyDown) || Clicked(KeyLeft) || Clicked(KeyRight); }
-bool PauseKeyClicked() { return Clicked(KeySpace) || Clicked(KeyP) || Clicked(KeyPause); }
+bool ArrowClicked() { return Pressed(KeyUp) || Pressed(KeyDown) || Pressed(KeyLeft) || Pressed(KeyRight); }
+bool PauseKeyClicked() {
+    return Clicked(KeySpace) || Clicked(KeyP) || Clicked(KeyPause) || PadClicked(PadStart);
+}
 
 // The restart it asks for, if any.
 TInterruptRequest BossKey() {
@@ -65,14 +74,14 @@ TInterruptRequest AltEnter() {
 }
 
 TInterruptRequest MainMenuKeys() {
-    if (Clicked(KeyEscape)) OpenQuitQuestion();
+    if (Pressed(KeyEscape)) OpenQuitQuestion();
     for (const bool up : {true, false}) {
-        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        if (!Pressed(up ? KeyUp : KeyDown)) continue;
         MainMenu->MoveHover(up);
         MainMenu->Hide();
         MainMenu->Show();
     }
-    if (Clicked(KeyEnter)) return ChooseMainMenuItem(MainMenu->Item);
+    if (Pressed(KeyEnter)) return ChooseMainMenuItem(MainMenu->Item);
     return {};
 }
 
@@ -92,13 +101,13 @@ void ResumeGame() {
 }
 
 void PlayingKeys() {
-    if (Clicked(KeyEscape)) AskToLeaveGame(true);
-    if (Clicked(KeyLeftCtrl) || Clicked(KeyRightCtrl)) Game->Missile->Fire();
+    if (Pressed(KeyEscape)) AskToLeaveGame(true);
+    if (Clicked(KeyLeftCtrl) || Clicked(KeyRightCtrl) || PadClicked(PadA)) Game->Missile->Fire();
     if (PauseKeyClicked()) PauseGame();
 }
 
 void PausedKeys() {
-    if (Clicked(KeyEscape)) AskToLeaveGame(false);
+    if (Pressed(KeyEscape)) AskToLeaveGame(false);
     if (!PauseKeyClicked()) return;
     if (!GamePaused) {
         GamePaused = true;
@@ -109,8 +118,8 @@ void PausedKeys() {
 
 void QuestionKeys() {
     if (ArrowClicked()) ExitMenu->Toggle();
-    if (Clicked(KeyEnter)) AnswerQuestion(ExitMenu->Item, TAnswerBy::EnterKey);
-    if (Clicked(KeyEscape)) AnswerQuestion(2, TAnswerBy::EscapeKey);
+    if (Pressed(KeyEnter)) AnswerQuestion(ExitMenu->Item, TAnswerBy::EnterKey);
+    if (Pressed(KeyEscape)) AnswerQuestion(2, TAnswerBy::EscapeKey);
 }
 
 void PlayHoverSound() {
@@ -119,36 +128,36 @@ void PlayHoverSound() {
 
 TInterruptRequest OptionsKeys() {
     for (const bool up : {true, false}) {
-        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        if (!Pressed(up ? KeyUp : KeyDown)) continue;
         OptMenu->MoveHover(up);
         PlayHoverSound();
     }
-    if (Clicked(KeyLeft) || Clicked(KeyRight)) OptMenu->FlipRow();
+    if (Pressed(KeyLeft) || Pressed(KeyRight)) OptMenu->FlipRow();
     TInterruptRequest restart;
-    if (Clicked(KeyEnter)) restart = ChooseOptionsRow(OptMenu->Item);
-    if (Clicked(KeyEscape)) CancelOptions();
+    if (Pressed(KeyEnter)) restart = ChooseOptionsRow(OptMenu->Item);
+    if (Pressed(KeyEscape)) CancelOptions();
     return restart;
 }
 
 void HelpKeys() {
     for (const bool up : {true, false}) {
-        if (!(Clicked(up ? KeyUp : KeyDown) || Clicked(up ? KeyLeft : KeyRight))) continue;
+        if (!(Pressed(up ? KeyUp : KeyDown) || Pressed(up ? KeyLeft : KeyRight))) continue;
         HelpMenu->MoveHover(up);
         PlayHoverSound();
     }
-    if (Clicked(KeyEnter)) ChooseHelpItem(HelpMenu->Item);
-    if (Clicked(KeyEscape)) ChooseHelpItem(3);
+    if (Pressed(KeyEnter)) ChooseHelpItem(HelpMenu->Item);
+    if (Pressed(KeyEscape)) ChooseHelpItem(3);
 }
 
 TInterruptRequest RecordsKeys() {
     for (const bool up : {true, false}) {
-        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        if (!Pressed(up ? KeyUp : KeyDown)) continue;
         RecordsMenu->MoveHover(up);
         PlayHoverSound();
     }
     TInterruptRequest restart;
-    if (Clicked(KeyEnter)) restart = ChooseRecordsItem(RecordsMenu->Item);
-    if (Clicked(KeyEscape)) restart |= ChooseRecordsItem(riBack);
+    if (Pressed(KeyEnter)) restart = ChooseRecordsItem(RecordsMenu->Item);
+    if (Pressed(KeyEscape)) restart |= ChooseRecordsItem(riBack);
     return restart;
 }
 
@@ -156,7 +165,7 @@ TInterruptRequest RecordsKeys() {
 void NameEntryKeys() {
     const bool editing = GameState != gsNameEntry;
     for (const bool up : {true, false}) {
-        if (!Clicked(up ? KeyUp : KeyDown)) continue;
+        if (!Pressed(up ? KeyUp : KeyDown)) continue;
         ApplyStateRequest(RecordInputMenu->MoveHover(up));
         PlayHoverSound();
     }
@@ -164,12 +173,12 @@ void NameEntryKeys() {
         ApplyStateRequest(RecordInputMenu->Type(GameState));
         return;
     }
-    if (Clicked(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);
-    if (Clicked(KeyEscape)) ChooseNameEntryItem(niCancel);
+    if (Pressed(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);
+    if (Pressed(KeyEscape)) ChooseNameEntryItem(niCancel);
 }
 
 void GameOverKeys() {
-    if (!Clicked(KeyEscape)) return;
+    if (!Pressed(KeyEscape)) return;
     GameOverPictureTimer.Disable();
     CheckNewRecord();
 }
@@ -179,9 +188,12 @@ void GameOverKeys() {
 void ResetKeyboardDispatch() {
     BossKeyArmed = false;
     AltEnterArmed = false;
+    ResetPadKeys();
+    ResetGunSteering();
 }
 
 TInterruptRequest KeyboardDispatch() {
+    ReadPadKeys();
     TInterruptRequest restarts = BossKey();
     restarts |= AltEnter();
     // The program is ending: the keys of that press (the Enter of Alt+Enter above all) are not

@@ -68,6 +68,16 @@ bool TGun::AimTowards(long double cx, long double cy, long double& aim) {
     return true;
 }
 
+const long double TGun::MinAim = std::atan(-QuarterPi);
+const long double TGun::MaxAim = QuarterPi - 0.001L;
+
+void TGun::FanPoint(long double aim, double& cx, double& cy) {
+    constexpr long double Reach = 14;
+    const long double direction = std::atan(std::tan(aim) + QuarterPi);
+    cx = static_cast<double>(Reach * std::cos(direction) - 16);
+    cy = static_cast<double>(Reach * std::sin(direction) - 12);
+}
+
 void TGun::Update() {
     double cx = 0, cy = 0;
     if (CursorWorldPosition(cx, cy) && AimTowards(cx, cy, Aim)) {

@@ -23,6 +23,13 @@ public:
     // The aim for a cursor at world (cx, cy); false when the cursor lies outside the fan (or on
     // the field's left edge), which leaves the aim as it was.
     static bool AimTowards(long double cx, long double cy, long double& aim);
+    // The other way round: a cursor point in the field, 14 units from its bottom-left corner,
+    // that AimTowards turns into aim (which must lie within MinAim..MaxAim).
+    static void FanPoint(long double aim, double& cx, double& cy);
+    // The aims a cursor on the field can give: from a cursor on the field's bottom edge (the
+    // barrel 0.12 rad above level) to just short of straight up.
+    static const long double MinAim;
+    static const long double MaxAim;
 
 private:
     void RecoilStep();

@@ -40,7 +40,23 @@ bool TTimer::Due(long double now) {
 
 void ShowMessage(const std::string& text) { iMessageBox(text.c_str(), "Coopward"); }
 
-bool CursorWorldPosition(double& x, double& y) {
+namespace {
+
+struct TSteeredCursor {
+    bool active = false;
+    double x = 0, y = 0;
+    bool pointerOnField = false;  // the pointer as it was when the cursor was steered
+    double pointerX = 0, pointerY = 0;
+};
+TSteeredCursor Steered;
+
+// The states in which the gun is on the field and nothing else is to be pointed at.
+bool GameInProgress(TGameState state) {
+    return state == gsPlaying || state == gsPaused || state == gsLevelIntro || state == gsLevelStart ||
+           state == gsLifeLost || state == gsGameOverSnake || state == gsGameOver;
+}
+
+bool PointerWorldPosition(double& x, double& y) {
     if (!Settings.Windowed) {
         x = 32.0 * iMouseX() - 16.0;
         y = 12.0 - 24.0 * iMouseY();
@@ -58,3 +74,33 @@ bool CursorWorldPosition(double& x, double& y) {
     y = 12.0 - 24.0 * (py - top) / height;
     return true;
 }
+
+}  // namespace
+
+bool CursorWorldPosition(double& x, double& y) {
+    double px = 0, py = 0;
+    const bool onField = PointerWorldPosition(px, py);
+    if (Steered.active && GameInProgress(GameState)) {
+        if (onField == Steered.pointerOnField && px == Steered.pointerX && py == Steered.pointerY) {
+            x = Steered.x;
+            y = Steered.y;
+            return true;
+        }
+        Steered.active = false;  // the mouse moved: it aims again
+    }
+    if (!onField) return false;
+    x = px;
+    y = py;
+    return true;
+}
+
+void SteerCursor(double x, double y) {
+    Steered.pointerX = 0;
+    Steered.pointerY = 0;
+    Steered.pointerOnField = PointerWorldPosition(Steered.pointerX, Steered.pointerY);
+    Steered.x = x;
+    Steered.y = y;
+    Steered.active = true;
+}
+
+void ReleaseSteeredCursor() { Steered = TSteeredCursor(); }

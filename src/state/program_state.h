@@ -76,4 +76,12 @@ void ShowMessage(const std::string& text);
 
 // The cursor in world units (x -16..16, y -12..12). In a window it counts only while the
 // system cursor is over the field; false (nothing set) when it is outside.
+// While the keys or a pad steer the cursor in play (SteerCursor), that point stands in for the
+// pointer, until the pointer moves; menus and boards always read the pointer.
 bool CursorWorldPosition(double& x, double& y);
+
+// Puts the cursor at world (x, y) for the states of a game in progress, in place of the pointer
+// as it is now.
+void SteerCursor(double x, double y);
+// The pointer is the cursor again.
+void ReleaseSteeredCursor();

@@ -65,6 +65,21 @@ TEST_F(Shooting, AimFollowsTheSlopeWithinTheFan) {
     EXPECT_EQ(gun.Aim, last);
 }
 
+// The point the keys steer the cursor to gives back the aim it was made for, across the fan and
+// at both of its ends, and lies on the field.
+TEST_F(Shooting, TheFanPointOfAnAimAimsTheGunThere) {
+    const long double aims[] = {TGun::MinAim, -0.3L, 0, 0.2114L, 0.6L, TGun::MaxAim};
+    for (const long double aim : aims) {
+        double x = 0, y = 0;
+        TGun::FanPoint(aim, x, y);
+        EXPECT_TRUE(x > -16 && x <= 16 && y >= -12 && y <= 12) << x << "," << y;
+        long double back = 99;
+        ASSERT_TRUE(TGun::AimTowards(x, y, back)) << static_cast<double>(aim);
+        EXPECT_NEAR(static_cast<double>(back), static_cast<double>(aim), 1e-9);
+    }
+    EXPECT_NEAR(static_cast<double>(TGun::MinAim), -0.6658, 5e-5) << "the cursor on the bottom edge";
+}
+
 TEST_F(Shooting, InAWindowTheGunAimsOnlyWhileTheCursorIsOverIt) {
     Settings.Windowed = true;
     fake->fieldRect[0] = 300, fake->fieldRect[1] = 200, fake->fieldRect[2] = 800, fake->fieldRect[3] = 600;

@@ -3,7 +3,10 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/engine_api.h"
+#include "engine/system/missing_files.h"
 #include "engine/system/scan_codes.h"
 
 void TEngineState::ClearScene() {
@@ -12,6 +15,7 @@ void TEngineState::ClearScene() {
     particles.Clear();
     sounds.Clear();
     input.ReleaseAll();
+    pads.ReleaseAll();
 }
 
 TEngineState& Engine() {
@@ -48,6 +52,7 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             engine.input.ReleaseAll();
+            engine.pads.ReleaseAll();
             engine.windowEvents.push_back(weDeactivate);
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -64,6 +69,27 @@ void WindowEvent(TEngineState& engine, const SDL_WindowEvent& event) {
     }
 }
 
+// SDL opens a device that is already open again by counting it, so a pad announced twice is
+// closed once more and kept open once.
+void OpenPad(TEngineState& engine, int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (!engine.controllers.emplace(id, controller).second) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    engine.pads.Added(id);
+}
+
+void ClosePad(TEngineState& engine, SDL_JoystickID id) {
+    const auto found = engine.controllers.find(id);
+    if (found == engine.controllers.end()) return;
+    SDL_GameControllerClose(found->second);
+    engine.controllers.erase(found);
+    engine.pads.Removed(id);
+}
+
 int ButtonIndex(Uint8 button) {
     if (button == SDL_BUTTON_LEFT) return 0;
     if (button == SDL_BUTTON_RIGHT) return 1;
@@ -71,7 +97,24 @@ int ButtonIndex(Uint8 button) {
     return -1;
 }
 
+static_assert(PadA == SDL_CONTROLLER_BUTTON_A && PadB == SDL_CONTROLLER_BUTTON_B &&
+              PadStart == SDL_CONTROLLER_BUTTON_START && PadUp == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              PadRight == SDL_CONTROLLER_BUTTON_DPAD_RIGHT && PadButtonCount == SDL_CONTROLLER_BUTTON_MAX);
+static_assert(PadLeftX == SDL_CONTROLLER_AXIS_LEFTX && PadLeftY == SDL_CONTROLLER_AXIS_LEFTY &&
+              PadRightTrigger == SDL_CONTROLLER_AXIS_TRIGGERRIGHT && PadAxisCount == SDL_CONTROLLER_AXIS_MAX);
+
 }  // namespace
+
+// SDL reads its own mapping database and, at this start, the extra mappings of the environment
+// (SDL_GAMECONTROLLERCONFIG, SDL_GAMECONTROLLERCONFIG_FILE).
+bool StartPads() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        ReportOnce(std::string("no game controllers: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
 
 void PumpEvents(TEngineState& engine) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
@@ -102,6 +145,21 @@ void PumpEvents(TEngineState& engine) {
                 engine.pointerX = static_cast<float>(event.button.x);
                 engine.pointerY = static_cast<float>(event.button.y);
                 engine.input.ButtonPressed(ButtonIndex(event.button.button));
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                OpenPad(engine, event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                ClosePad(engine, event.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                engine.pads.ButtonPressed(event.cbutton.which, event.cbutton.button);
+                break;
+            case SDL_CONTROLLERBUTTONUP:
+                engine.pads.ButtonReleased(event.cbutton.which, event.cbutton.button);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                engine.pads.AxisMoved(event.caxis.which, event.caxis.axis, event.caxis.value);
                 break;
             default:
                 break;

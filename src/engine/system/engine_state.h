@@ -3,12 +3,14 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "engine/system/handle_table.h"
 #include "engine/system/input.h"
 #include "engine/system/module_song.h"
 #include "engine/system/music_player.h"
+#include "engine/system/pads.h"
 #include "engine/system/particles.h"
 #include "engine/system/presenter.h"
 #include "engine/system/scene_renderer.h"
@@ -28,6 +30,8 @@ struct TEngineState {
     TMusicPlayer music;
     THandleTable<std::unique_ptr<TModuleSong>> songs;
     TInput input;
+    TPads pads;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;  // the open pads by instance id
     TDrawList frame;  // the frame being drawn, kept to reuse its memory
     TPresenter presenter;
     std::deque<int> windowEvents;  // TWindowEventKind values not yet collected by iWindowEvent
@@ -44,6 +48,10 @@ struct TEngineState {
 };
 
 TEngineState& Engine();
+
+// Starts SDL's game controllers once the video is up: the pads present then arrive as added
+// devices, and later ones as they are plugged in. False (reported once) when SDL cannot.
+bool StartPads();
 
 // Takes every pending system event into the input state and the window event queue.
 void PumpEvents(TEngineState& engine);

@@ -11,6 +11,14 @@ int iKeyClick(int code) { return Engine().input.KeyClick(code) ? 1 : 0; }
 
 void iEscEnable(int enable) { Engine().escapeEnds = enable != 0; }
 
+int iPadButtonDown(int button) { return Engine().pads.ButtonDown(button) ? 1 : 0; }
+
+int iPadButtonClick(int button) { return Engine().pads.ButtonClick(button) ? 1 : 0; }
+
+float iPadAxis(int axis) { return Engine().pads.Axis(axis); }
+
+int iPadCount() { return Engine().pads.Count(); }
+
 float iMouseX() {
     const TEngineState& engine = Engine();
     return engine.window.FieldInWindow().FractionOf(engine.pointerX, engine.pointerY).x;

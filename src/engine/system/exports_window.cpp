@@ -65,6 +65,7 @@ int iEngineOpen(int windowed) {
     TEngineState& engine = Engine();
     if (!engine.window.Open(windowed != 0)) return 0;
     engine.textures.SetRenderer(engine.window.Renderer());
+    StartPads();
     engine.presenter.Invalidate();
     engine.ClearScene();
     engine.exitRequested = false;
@@ -79,6 +80,7 @@ void iFrameBegin() {
     TEngineState& engine = Engine();
     PumpEvents(engine);
     engine.input.BeginFrame();
+    engine.pads.BeginFrame();
 }
 
 void iRender() {

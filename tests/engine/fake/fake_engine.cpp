@@ -195,6 +195,10 @@ int iKeyDown(int code) { return F().keysDown.count(code) ? 1 : 0; }
 int iKeyClick(int code) { return F().keysClicked.count(code) ? 1 : 0; }
 void iEscEnable(int enable) { F().escEnabled = enable != 0; }
 
+int iPadButtonDown(int button) { return F().padButtonsDown.count(button) ? 1 : 0; }
+int iPadButtonClick(int button) { return F().padButtonsClicked.count(button) ? 1 : 0; }
+float iPadAxis(int axis) { return axis >= 0 && axis < 6 ? F().padAxes[axis] : 0; }
+int iPadCount() { return F().padCount; }
 float iMouseX() { return F().mouseX; }
 float iMouseY() { return F().mouseY; }
 int iMouseButtonClick(int button) { return button == 0 && F().mouseClicked ? 1 : 0; }
@@ -355,9 +359,23 @@ void FakeEngine::PressKey(int code) {
     pendingKeyClicks.insert(code);
 }
 
+void FakeEngine::PressPad(int button) {
+    if (padCount == 0) return;
+    padButtonsDown.insert(button);
+    pendingPadClicks.insert(button);
+}
+
+void FakeEngine::RemovePad() {
+    padCount = 0;
+    padButtonsDown.clear();
+    std::fill(std::begin(padAxes), std::end(padAxes), 0.0f);
+}
+
 void FakeEngine::BeginFrame() {
     keysClicked = pendingKeyClicks;
     pendingKeyClicks.clear();
+    padButtonsClicked = pendingPadClicks;
+    pendingPadClicks.clear();
     mouseClicked = pendingMouseClick;
     pendingMouseClick = false;
 }
@@ -366,6 +384,7 @@ void FakeEngine::EndFrame() {
     lastPrints = prints;
     prints.clear();
     keysClicked.clear();
+    padButtonsClicked.clear();
     mouseClicked = false;
 }
 

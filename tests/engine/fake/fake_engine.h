@@ -84,6 +84,13 @@ public:
     void PressKey(int code);  // held, and clicked in the next frame
     void ReleaseKey(int code) { keysDown.erase(code); }
     void ClickMouse() { pendingMouseClick = true; }
+    // A game controller: plugged in, its buttons (held, and clicked in the next frame) and axes
+    // (-1..1), and pulled out, which lets go of everything it held.
+    void ConnectPad() { padCount = 1; }
+    void PressPad(int button);
+    void ReleasePad(int button) { padButtonsDown.erase(button); }
+    void TiltPad(int axis, float value) { padAxes[axis] = value; }
+    void RemovePad();
     float mouseX = 0.5f, mouseY = 0.5f;
     int cursor[2] = {0, 0};
     int fieldRect[4] = {100, 50, 800, 600};
@@ -143,6 +150,11 @@ public:
     std::set<int> pendingKeyClicks;
     bool mouseClicked = false;
     bool pendingMouseClick = false;
+    int padCount = 0;
+    std::set<int> padButtonsDown;
+    std::set<int> padButtonsClicked;
+    std::set<int> pendingPadClicks;
+    float padAxes[6] = {0, 0, 0, 0, 0, 0};
 
     const TEngineTable& Table() const;
 };

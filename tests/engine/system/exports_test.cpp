@@ -83,6 +83,9 @@ TEST_F(Exports, OperationsWithoutADisplayKeepGoing) {
     table.iFrameBegin();
     table.iRender();
     EXPECT_EQ(table.iKeyClick(57), 0);
+    EXPECT_EQ(table.iPadCount(), 0) << "no pads without a window";
+    EXPECT_EQ(table.iPadButtonClick(0), 0);
+    EXPECT_EQ(table.iPadAxis(0), 0);
     EXPECT_EQ(table.iExitRequested(), 0);
     table.iExit();
     EXPECT_EQ(table.iExitRequested(), 1);
