@@ -1,5 +1,6 @@
 // Decoding picture files into SDL surfaces (PNG and JPEG through SDL_image, DDS by our reader),
-// what their headers say before that, and the threads that decode while the main thread goes on.
+// and the threads that decode while the main thread goes on. What their headers say before
+// that is in picture_info.h.
 #pragma once
 
 #include <condition_variable>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/system/picture_info.h"
 #include "engine/system/sdl_handles.h"
 
 // The picture in a file; null with error saying why when it cannot be read.
@@ -21,21 +23,6 @@ TSurfacePtr DecodePictureFile(const std::string& path, std::string& error);
 
 // A PNG, JPEG or DDS held in memory.
 TSurfacePtr DecodePictureBytes(std::span<const uint8_t> bytes, std::string& error);
-
-// What a picture's header says: enough to plan its textures before it is decoded.
-struct TPictureInfo {
-    int width = 0;
-    int height = 0;
-    bool transparent = false;  // an alpha channel or a transparent colour
-};
-
-// From the bytes of a PNG, JPEG or DDS (their start suffices for a JPEG or DDS; a PNG's up to
-// its first image data); nothing for another format or a damaged header.
-std::optional<TPictureInfo> ReadPictureInfo(std::span<const uint8_t> bytes);
-
-// The same from a file, reading only as much of it as that takes. fileMissing: there is no
-// such file to read.
-std::optional<TPictureInfo> ReadPictureFileInfo(const std::string& path, bool& fileMissing);
 
 // Work done on threads of its own, in the order it was posted. Only decoding goes there
 // (SDL_image and our readers are thread-safe); textures are made on the main thread.
