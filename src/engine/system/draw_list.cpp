@@ -24,9 +24,9 @@ private:
     uint64_t state = 0xcbf29ce484222325ULL;
 };
 
-// A texture's state that changes how it draws.
-void AddTextureState(THash& hash, SDL_Texture* texture) {
-    hash.Add(texture);
+// A texture's state that changes how it draws; the texture itself by its serial.
+void AddTextureState(THash& hash, SDL_Texture* texture, uint64_t serial) {
+    hash.Add(serial);
     if (!texture) return;
     SDL_ScaleMode scale = SDL_ScaleModeLinear;
     SDL_GetTextureScaleMode(texture, &scale);
@@ -99,7 +99,7 @@ void TDrawList::Begin(const TFieldPlacement& placement, int width, int height) {
 
 void TDrawList::Finish(TCommand& command) {
     THash hash;
-    AddTextureState(hash, command.texture);
+    AddTextureState(hash, command.texture, command.serial);
     hash.Add(command.geometry);
     SDL_Rect bounds{0, 0, 0, 0};
     if (command.geometry) {
@@ -140,17 +140,18 @@ void TDrawList::Finish(TCommand& command) {
                          static_cast<int>(command.target.h) != command.source.h);
 }
 
-void TDrawList::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, double degrees,
-                     SDL_RendererFlip flip) {
-    TCommand command{texture, false, source, target, degrees, flip, 0, 0, 0, 0, 0, {}, false};
+void TDrawList::Copy(SDL_Texture* texture, uint64_t serial, const SDL_Rect& source, const SDL_FRect& target,
+                     double degrees, SDL_RendererFlip flip) {
+    TCommand command{texture, serial, false, source, target, degrees, flip, 0, 0, 0, 0, 0, {}, false};
     Finish(command);
     commands.push_back(command);
 }
 
-void TDrawList::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& newVertices,
+void TDrawList::Geometry(SDL_Texture* texture, uint64_t serial, const std::vector<SDL_Vertex>& newVertices,
                          const std::vector<int>& newIndices) {
     if (newIndices.empty()) return;
     TCommand command{texture,
+                     serial,
                      true,
                      {},
                      {},
@@ -259,12 +260,11 @@ std::vector<SDL_Rect> TDrawList::ChangedAreas(const TDrawList& before) const {
     return areas;
 }
 
-void TDrawList::UseExactCopies(
-    int smallestArea, const std::function<SDL_Texture*(SDL_Texture*, const SDL_Rect&, int, int)>& exactCopy) {
+void TDrawList::UseExactCopies(int smallestArea, const TExactCopyMaker& exactCopy) {
     for (TCommand& command : commands) {
         const int width = static_cast<int>(command.target.w), height = static_cast<int>(command.target.h);
         if (!command.stretched || width * height < smallestArea) continue;
-        SDL_Texture* copy = exactCopy(command.texture, command.source, width, height);
+        SDL_Texture* copy = exactCopy(command.texture, command.serial, command.source, width, height);
         if (!copy) continue;
         command.texture = copy;
         command.source = {0, 0, width, height};

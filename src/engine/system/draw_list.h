@@ -17,9 +17,11 @@ public:
     // An empty frame: black everywhere, drawing limited to the field.
     void Begin(const TFieldPlacement& field, int outputWidth, int outputHeight);
 
-    void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, double degrees,
-              SDL_RendererFlip flip);
-    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+    // serial: the texture's (NewTextureSerial), which stands for it in fingerprints: an address
+    // may be given again to another texture, a serial never.
+    void Copy(SDL_Texture* texture, uint64_t serial, const SDL_Rect& source, const SDL_FRect& target,
+              double degrees, SDL_RendererFlip flip);
+    void Geometry(SDL_Texture* texture, uint64_t serial, const std::vector<SDL_Vertex>& vertices,
                   const std::vector<int>& indices);
 
     // Equal for two lists that draw the same picture (the same textures, places and colours).
@@ -41,12 +43,11 @@ public:
     std::vector<SDL_Rect> ChangedAreas(const TDrawList& before) const;
 
     // Draws every stretched picture covering at least smallestArea pixels from a copy at the size
-    // it is drawn, which exactCopy makes (or gives no texture: the picture stays stretched).
-    // Redrawn in parts, a stretched full-screen background would otherwise have to be redrawn
-    // whole in every frame.
-    void UseExactCopies(
-        int smallestArea,
-        const std::function<SDL_Texture*(SDL_Texture*, const SDL_Rect&, int, int)>& exactCopy);
+    // it is drawn, which exactCopy makes from the texture (and its serial), the part of it drawn
+    // and the size (or gives no texture: the picture stays stretched). Redrawn in parts, a
+    // stretched full-screen background would otherwise have to be redrawn whole in every frame.
+    using TExactCopyMaker = std::function<SDL_Texture*(SDL_Texture*, uint64_t, const SDL_Rect&, int, int)>;
+    void UseExactCopies(int smallestArea, const TExactCopyMaker& exactCopy);
 
     // Makes this list a copy of other, reusing this one's memory.
     void CopyFrom(const TDrawList& other);
@@ -54,6 +55,7 @@ public:
 private:
     struct TCommand {
         SDL_Texture* texture;
+        uint64_t serial;  // of the texture as recorded (an exact copy replaces the texture only)
         bool geometry;
         // A copy: source, target, turn and flip. Geometry: its range in the vertex and index lists.
         SDL_Rect source;
