@@ -103,6 +103,13 @@ protected:
         if (step % 2 == 0)
             list.Copy(textures.sprite, textures.spriteSerial, all,
                       {field.left + 600, field.top + 400, 40, 30}, 0, SDL_FLIP_NONE);
+        // A chain of small stretched pictures overlapping each other, creeping along: a rectangle
+        // redrawn must hold each of them whole.
+        for (int i = 0; i < 8; ++i) {
+            list.Copy(textures.sprite, textures.spriteSerial, all,
+                      {field.left + 420 + i * 17.0f + step * 3, field.top + 460 + (i % 3) * 9.0f, 22, 17}, 0,
+                      SDL_FLIP_NONE);
+        }
         // Triangles, as texts and particles are drawn, sliding down.
         std::vector<SDL_Vertex> vertices;
         const float y = field.top + 100 + step * 5.0f;
