@@ -47,6 +47,60 @@ std::string LittleEndian32(uint32_t value) {
     return bytes;
 }
 
+std::string BigEndian(uint32_t value, int size) {
+    std::string bytes;
+    for (int i = size - 1; i >= 0; i--) bytes += static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+// A PNG chunk: length, type, data and the checksum over type and data.
+std::string PngChunk(const std::string& type, const std::string& data) {
+    const std::string checked = type + data;
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : checked) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; bit++) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return BigEndian(static_cast<uint32_t>(data.size()), 4) + checked + BigEndian(~crc, 4);
+}
+
+// A whole 2 x 2 RGBA PNG: its rows unfiltered in one stored (uncompressed) zlib block.
+std::string SmallPng() {
+    std::string rows;
+    for (int y = 0; y < 2; y++) rows += std::string("\0\xFF\x00\x00\xFF\x00\xFF\x00\x80", 9);
+    uint32_t a = 1, b = 0;
+    for (const char byte : rows) {
+        a = (a + static_cast<uint8_t>(byte)) % 65521;
+        b = (b + a) % 65521;
+    }
+    const auto length = static_cast<uint16_t>(rows.size());
+    const std::string zlib = std::string("\x78\x01\x01", 3) + static_cast<char>(length) +
+                             static_cast<char>(length >> 8) + static_cast<char>(~length & 0xFF) +
+                             static_cast<char>((~length >> 8) & 0xFF) + rows + BigEndian(b << 16 | a, 4);
+    const std::string header = BigEndian(2, 4) + BigEndian(2, 4) + std::string("\x08\x06\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1A\n" + PngChunk("IHDR", header) + PngChunk("IDAT", zlib) + PngChunk("IEND", "");
+}
+
+// A whole baseline JPEG of one 8 x 8 grey block: a quantisation table, the frame, Huffman tables
+// of one code each (DC difference 0, end of block) and a scan of those two codes.
+std::string SmallJpeg() {
+    const auto segment = [](uint8_t marker, const std::string& data) {
+        return std::string{'\xFF', static_cast<char>(marker)} +
+               BigEndian(static_cast<uint32_t>(data.size() + 2), 2) + data;
+    };
+    const std::string jfif = std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    const std::string quantisation = std::string(1, '\0') + std::string(64, '\x01');
+    const std::string frame =
+        std::string("\x08", 1) + BigEndian(8, 2) + BigEndian(8, 2) + std::string("\x01\x01\x11\x00", 4);
+    const auto huffman = [](char tableClass) {
+        return std::string{tableClass, '\x01'} + std::string(15, '\0') + std::string(1, '\0');
+    };
+    const std::string scan = std::string("\x01\x01\x00\x00\x3F\x00", 6);
+    return std::string("\xFF\xD8", 2) + segment(0xE0, jfif) + segment(0xDB, quantisation) +
+           segment(0xC0, frame) + segment(0xC4, huffman('\x00')) + segment(0xC4, huffman('\x10')) +
+           segment(0xDA, scan) + "\x3F" + std::string("\xFF\xD9", 2);
+}
+
 TSettings CustomSettings() {
     TSettings settings;
     settings.Windowed = false;
@@ -178,6 +232,9 @@ void EngineSeeds() {
     for (int pixel = 0; pixel < 4; pixel++)
         dds += LittleEndian32(0x80402010u * static_cast<uint32_t>(pixel + 1));
     Seed("dds", "two_by_two.dds", dds);
+    Seed("picture_info", "two_by_two.dds", dds);
+    Seed("picture_info", "two_by_two.png", SmallPng());
+    Seed("picture_info", "grey_block.jpg", SmallJpeg());
     Seed("mesh", "quad.x",
          "xof 0303txt 0032\nMesh Sprite {\n 4;\n -0.8;-0.8;0.0;,\n 0.8;-0.8;0.0;,\n 0.8;0.8;0.0;,\n "
          "-0.8;0.8;0.0;;\n 2;\n 3;0,2,1;,\n 3;0,3,2;;\n}\n");

@@ -3,6 +3,7 @@
 #include "engine/system/atlas_pages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +13,8 @@ namespace {
 constexpr float LoosestFit = 1.3f;
 // Page sides are multiples of this: a little room for pictures asked for later.
 constexpr int PageStep = 16;
+
+std::atomic<uint64_t> lastTextureSerial{0};
 
 int RoundUp(int value, int step) { return (value + step - 1) / step * step; }
 
@@ -128,12 +131,15 @@ void TAtlasPages::MakePages(SDL_Renderer* renderer) {
         page.texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                              page.width, page.height));
         if (page.texture) {
+            page.serial = NewTextureSerial();
             SDL_SetTextureBlendMode(page.texture.get(), SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(page.texture.get(), SDL_ScaleModeLinear);
         }
         pages.push_back(std::move(page));
     }
 }
+
+uint64_t NewTextureSerial() { return ++lastTextureSerial; }
 
 TTextureArea TAtlasPages::Place(SDL_Renderer* renderer, int room) {
     if (room < 0 || room >= static_cast<int>(rooms.size())) return {};
@@ -143,6 +149,7 @@ TTextureArea TAtlasPages::Place(SDL_Renderer* renderer, int room) {
     const TPage& page = pages[placed.page];
     if (!page.texture) return {};
     return {page.texture.get(),
+            page.serial,
             {placed.x + Padding, placed.y + Padding, placed.width - 2 * Padding, placed.height - 2 * Padding},
             page.width,
             page.height};

@@ -11,13 +11,20 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/system/sdl_handles.h"
 
+// A number for a texture just made, never given before in this process. Frames are compared
+// and copies of pictures kept by it, not by the texture's address: an address may come back for
+// a texture made after another is destroyed, and an unchanged address would hide a changed picture.
+uint64_t NewTextureSerial();
+
 // Where a picture lies: its texture (a page or its own) and its pixels in it.
 struct TTextureArea {
     SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;  // the texture's, from NewTextureSerial; 0 with no texture
     SDL_Rect area{0, 0, 0, 0};
     int textureWidth = 0, textureHeight = 0;
 
@@ -56,6 +63,7 @@ private:
     };
     struct TPage {
         TTexturePtr texture;
+        uint64_t serial = 0;
         int width = 0, height = 0;
         std::vector<TShelf> shelves;
         int bottom = 0;  // below the last shelf

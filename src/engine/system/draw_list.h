@@ -17,9 +17,11 @@ public:
     // An empty frame: black everywhere, drawing limited to the field.
     void Begin(const TFieldPlacement& field, int outputWidth, int outputHeight);
 
-    void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target, double degrees,
-              SDL_RendererFlip flip);
-    void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+    // serial: the texture's (NewTextureSerial), which stands for it in fingerprints: an address
+    // may be given again to another texture, a serial never.
+    void Copy(SDL_Texture* texture, uint64_t serial, const SDL_Rect& source, const SDL_FRect& target,
+              double degrees, SDL_RendererFlip flip);
+    void Geometry(SDL_Texture* texture, uint64_t serial, const std::vector<SDL_Vertex>& vertices,
                   const std::vector<int>& indices);
 
     // Equal for two lists that draw the same picture (the same textures, places and colours).
@@ -35,18 +37,18 @@ public:
     void Replay(SDL_Renderer* renderer, const SDL_Rect& area) const;
 
     // Where the picture of this list may differ from that of before, which was drawn to an
-    // output of the same size: the places of the commands that differ, grown until no picture
-    // drawn larger or smaller than itself is cut (a stretched picture cut by the clip samples its
-    // pixels differently and would leave seams). Empty when the two draw the same.
+    // output of the same size: the places of the commands that differ, as rectangles of 8-pixel
+    // cells, grown until no picture drawn larger or smaller than itself is cut (a stretched
+    // picture cut by the clip samples its pixels differently and would leave seams). Empty when
+    // the two draw the same. Its cost follows the cells changed, not the pairs of places.
     std::vector<SDL_Rect> ChangedAreas(const TDrawList& before) const;
 
     // Draws every stretched picture covering at least smallestArea pixels from a copy at the size
-    // it is drawn, which exactCopy makes (or gives no texture: the picture stays stretched).
-    // Redrawn in parts, a stretched full-screen background would otherwise have to be redrawn
-    // whole in every frame.
-    void UseExactCopies(
-        int smallestArea,
-        const std::function<SDL_Texture*(SDL_Texture*, const SDL_Rect&, int, int)>& exactCopy);
+    // it is drawn, which exactCopy makes from the texture (and its serial), the part of it drawn
+    // and the size (or gives no texture: the picture stays stretched). Redrawn in parts, a
+    // stretched full-screen background would otherwise have to be redrawn whole in every frame.
+    using TExactCopyMaker = std::function<SDL_Texture*(SDL_Texture*, uint64_t, const SDL_Rect&, int, int)>;
+    void UseExactCopies(int smallestArea, const TExactCopyMaker& exactCopy);
 
     // Makes this list a copy of other, reusing this one's memory.
     void CopyFrom(const TDrawList& other);
@@ -54,6 +56,7 @@ public:
 private:
     struct TCommand {
         SDL_Texture* texture;
+        uint64_t serial;  // of the texture as recorded (an exact copy replaces the texture only)
         bool geometry;
         // A copy: source, target, turn and flip. Geometry: its range in the vertex and index lists.
         SDL_Rect source;

@@ -1,19 +1,13 @@
 // Decoding picture files into SDL surfaces (PNG and JPEG through SDL_image, DDS by our reader),
-// what their headers say before that, and the threads that decode while the main thread goes on.
+// safe on any thread: the cache decodes on the threads of decode_threads.h while the main thread
+// goes on. What their headers say before that is in picture_info.h.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <span>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "engine/system/picture_info.h"
 #include "engine/system/sdl_handles.h"
 
 // The picture in a file; null with error saying why when it cannot be read.
@@ -21,51 +15,3 @@ TSurfacePtr DecodePictureFile(const std::string& path, std::string& error);
 
 // A PNG, JPEG or DDS held in memory.
 TSurfacePtr DecodePictureBytes(std::span<const uint8_t> bytes, std::string& error);
-
-// What a picture's header says: enough to plan its textures before it is decoded.
-struct TPictureInfo {
-    int width = 0;
-    int height = 0;
-    bool transparent = false;  // an alpha channel or a transparent colour
-};
-
-// From the bytes of a PNG, JPEG or DDS (their start suffices for a JPEG or DDS; a PNG's up to
-// its first image data); nothing for another format or a damaged header.
-std::optional<TPictureInfo> ReadPictureInfo(std::span<const uint8_t> bytes);
-
-// The same from a file, reading only as much of it as that takes. fileMissing: there is no
-// such file to read.
-std::optional<TPictureInfo> ReadPictureFileInfo(const std::string& path, bool& fileMissing);
-
-// Work done on threads of its own, in the order it was posted. Only decoding goes there
-// (SDL_image and our readers are thread-safe); textures are made on the main thread.
-class TDecodeThreads {
-public:
-    struct TTask;
-
-    // count: how many threads; 0 runs every task on the thread that finishes it.
-    explicit TDecodeThreads(int count);
-    ~TDecodeThreads();  // work not started is dropped; work running is waited for
-
-    // One fewer than the processors (one at least, three at most): the main thread decodes the
-    // picture it needs now itself, and uploads and draws beside them.
-    static int DefaultCount();
-
-    std::shared_ptr<TTask> Post(std::function<void()> work);
-    // Returns once the task has run: at once on this thread when no thread has started it, so
-    // that the picture needed now never waits behind those queued before it.
-    void Finish(const std::shared_ptr<TTask>& task);
-    bool Finished(const TTask& task);
-
-private:
-    void Serve();
-    // Runs a task taken off the queue; held is locked on entry and on return.
-    void Run(std::unique_lock<std::mutex>& held, TTask& task);
-
-    int threadCount;
-    std::mutex lock;
-    std::condition_variable posted, finished;
-    std::deque<std::shared_ptr<TTask>> queue;
-    std::vector<std::thread> threads;  // started with the first task
-    bool stopping = false;
-};

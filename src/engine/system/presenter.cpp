@@ -68,19 +68,19 @@ void TPresenter::ForgetRenderer() {
 }
 
 size_t TPresenter::TCopyKeyHash::operator()(const TCopyKey& key) const {
-    size_t hash = std::hash<const void*>()(key.texture);
+    size_t hash = std::hash<uint64_t>()(key.serial);
     for (int value : {key.x, key.y, key.w, key.h, key.width, key.height})
         hash = hash * 1000003u ^ static_cast<size_t>(value);
     return hash;
 }
 
-SDL_Texture* TPresenter::ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& part,
-                                   int width, int height) {
+SDL_Texture* TPresenter::ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t serial,
+                                   const SDL_Rect& part, int width, int height) {
     if (copiesRenderer != renderer) {
         exactCopies.clear();  // the old renderer took its textures with it
         copiesRenderer = renderer;
     }
-    const TCopyKey key{texture, part.x, part.y, part.w, part.h, width, height};
+    const TCopyKey key{serial, part.x, part.y, part.w, part.h, width, height};
     if (auto kept = exactCopies.find(key); kept != exactCopies.end()) {
         kept->second.lastUsed = composed;
         return kept->second.copy;
@@ -120,10 +120,10 @@ void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& 
     ++composed;
     DropUnusedCopies();
     // Every stretched picture but the smallest, which only grow the areas redrawn a little.
-    frame.UseExactCopies(SmallestCopied,
-                         [&](SDL_Texture* texture, const SDL_Rect& part, int width, int height) {
-                             return ExactCopy(renderer, texture, part, width, height);
-                         });
+    frame.UseExactCopies(SmallestCopied, [&](SDL_Texture* texture, uint64_t serial, const SDL_Rect& part,
+                                             int width, int height) {
+        return ExactCopy(renderer, texture, serial, part, width, height);
+    });
     sent.clear();
     if (whole || surface->w != frame.OutputWidth() || surface->h != frame.OutputHeight()) {
         frame.Replay(renderer);

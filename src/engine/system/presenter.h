@@ -41,8 +41,8 @@ private:
     void Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame);
     // A copy of a part of a texture at width x height, made once and kept while drawn.
     void DropUnusedCopies();
-    SDL_Texture* ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& part, int width,
-                           int height);
+    SDL_Texture* ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t serial,
+                           const SDL_Rect& part, int width, int height);
     void Count(bool drawn);
 
     uint64_t shownSignature = 0;
@@ -51,9 +51,10 @@ private:
     TDrawList shown;       // compositor: what the window shows
     std::vector<SDL_Rect> sent;
 
-    // Copies of stretched pictures at the size drawn, by picture part and size.
+    // Copies of stretched pictures at the size drawn, by the texture's serial (never that of
+    // another texture, whatever addresses come back), the part of it and the size.
     struct TCopyKey {
-        SDL_Texture* texture;
+        uint64_t serial;
         int x, y, w, h, width, height;
         bool operator==(const TCopyKey&) const = default;
     };

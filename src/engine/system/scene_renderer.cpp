@@ -59,7 +59,7 @@ void RecordParticles(TDrawList& list, const TFieldPlacement& field, TScene scene
                      corner(halfWidth, halfHeight, texture.U(1), texture.V(1)),
                      corner(-halfWidth, halfHeight, texture.U(0), texture.V(1))});
         }
-        list.Geometry(texture.texture, vertices, indices);
+        list.Geometry(texture.texture, texture.serial, vertices, indices);
     }
 }
 
@@ -96,7 +96,7 @@ void RecordTexts(TDrawList& list, const TFieldPlacement& field, TScene scene) {
                      Vertex(bottomRight.x, bottomRight.y, printed.color, u1, v1),
                      Vertex(topLeft.x, bottomRight.y, printed.color, u0, v1)});
         }
-        list.Geometry(texture.texture, vertices, indices);
+        list.Geometry(texture.texture, texture.serial, vertices, indices);
     }
 }
 
@@ -122,7 +122,8 @@ void RecordSprite(TDrawList& list, const TFieldPlacement& field, TTextureCache& 
     if (!texture.texture) return;
     const int flip =
         (sprite.scaleX < 0 ? SDL_FLIP_HORIZONTAL : 0) | (sprite.scaleY < 0 ? SDL_FLIP_VERTICAL : 0);
-    list.Copy(texture.texture, texture.area, target, -turn, static_cast<SDL_RendererFlip>(flip));
+    list.Copy(texture.texture, texture.serial, texture.area, target, -turn,
+              static_cast<SDL_RendererFlip>(flip));
 }
 
 void RecordScene(TDrawList& list, const TFieldPlacement& field, int outputWidth, int outputHeight,

@@ -308,7 +308,8 @@ void TTextureCache::Upload(TPictureFile& file, int index) {
                                     file.transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(level.own.get(), SDL_ScaleModeLinear);
             level.copiedExactly = false;
-            level.placed = {level.own.get(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
+            level.placed = {
+                level.own.get(), NewTextureSerial(), {0, 0, pixels->w, pixels->h}, pixels->w, pixels->h};
         }
     }
     level.pending.reset();

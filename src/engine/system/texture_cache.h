@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/system/atlas_pages.h"
+#include "engine/system/decode_threads.h"
 #include "engine/system/handle_table.h"
 #include "engine/system/picture_decoder.h"
 #include "engine/system/sdl_handles.h"

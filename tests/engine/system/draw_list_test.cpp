@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/system/atlas_pages.h"
 #include "engine/system/draw_list.h"
 
 namespace {
@@ -71,6 +72,7 @@ protected:
     struct Textures {
         SDL_Texture* back = nullptr;
         SDL_Texture* sprite = nullptr;
+        uint64_t backSerial = NewTextureSerial(), spriteSerial = NewTextureSerial();
     };
 
     // Frame number step of a scene where things move, turn, grow, come and go.
@@ -81,24 +83,33 @@ protected:
         int backWidth = 0, backHeight = 0;
         SDL_QueryTexture(textures.back, nullptr, nullptr, &backWidth, &backHeight);
         const float scale = field.scale;
-        list.Copy(textures.back, {0, 0, backWidth, backHeight},
+        list.Copy(textures.back, textures.backSerial, {0, 0, backWidth, backHeight},
                   {field.left, field.top, std::round(800 * scale), std::round(600 * scale)}, 0,
                   SDL_FLIP_NONE);
         const SDL_Rect all{0, 0, 40, 30};
         // 1:1, moving across.
-        list.Copy(textures.sprite, all, {field.left + 100 + step * 7.0f, field.top + 50, 40, 30}, 0,
-                  SDL_FLIP_NONE);
+        list.Copy(textures.sprite, textures.spriteSerial, all,
+                  {field.left + 100 + step * 7.0f, field.top + 50, 40, 30}, 0, SDL_FLIP_NONE);
         // Stretched, growing, over another picture that stays.
-        list.Copy(textures.sprite, all, {field.left + 300, field.top + 300, 80, 60}, 0, SDL_FLIP_NONE);
-        list.Copy(textures.sprite, all,
+        list.Copy(textures.sprite, textures.spriteSerial, all, {field.left + 300, field.top + 300, 80, 60}, 0,
+                  SDL_FLIP_NONE);
+        list.Copy(textures.sprite, textures.spriteSerial, all,
                   {field.left + 290, field.top + 280, 40.0f + step * 3, 30.0f + step * 2}, 0,
                   SDL_FLIP_HORIZONTAL);
         // Turning on the spot.
-        list.Copy(textures.sprite, all, {field.left + 500, field.top + 200, 40, 30}, step * 17.0,
-                  SDL_FLIP_NONE);
+        list.Copy(textures.sprite, textures.spriteSerial, all, {field.left + 500, field.top + 200, 40, 30},
+                  step * 17.0, SDL_FLIP_NONE);
         // Present every other frame.
         if (step % 2 == 0)
-            list.Copy(textures.sprite, all, {field.left + 600, field.top + 400, 40, 30}, 0, SDL_FLIP_NONE);
+            list.Copy(textures.sprite, textures.spriteSerial, all,
+                      {field.left + 600, field.top + 400, 40, 30}, 0, SDL_FLIP_NONE);
+        // A chain of small stretched pictures overlapping each other, creeping along: a rectangle
+        // redrawn must hold each of them whole.
+        for (int i = 0; i < 8; ++i) {
+            list.Copy(textures.sprite, textures.spriteSerial, all,
+                      {field.left + 420 + i * 17.0f + step * 3, field.top + 460 + (i % 3) * 9.0f, 22, 17}, 0,
+                      SDL_FLIP_NONE);
+        }
         // Triangles, as texts and particles are drawn, sliding down.
         std::vector<SDL_Vertex> vertices;
         const float y = field.top + 100 + step * 5.0f;
@@ -107,9 +118,10 @@ protected:
         vertices.push_back({{field.left + 150, y}, color, {1, 0}});
         vertices.push_back({{field.left + 150, y + 60}, color, {1, 1}});
         vertices.push_back({{field.left + 50, y + 60}, color, {0, 1}});
-        list.Geometry(textures.sprite, vertices, {0, 1, 2, 0, 2, 3});
+        list.Geometry(textures.sprite, textures.spriteSerial, vertices, {0, 1, 2, 0, 2, 3});
         // Reaching past the field's left edge, moving.
-        list.Copy(textures.sprite, all, {field.left - 20 + step, field.top + 500, 40, 30}, 0, SDL_FLIP_NONE);
+        list.Copy(textures.sprite, textures.spriteSerial, all,
+                  {field.left - 20 + step, field.top + 500, 40, 30}, 0, SDL_FLIP_NONE);
     }
 
     SDL_Surface* whole = nullptr;
@@ -175,13 +187,14 @@ TEST(DrawListAreas, OnlyThePlacesOfWhatMovedAreRedrawn) {
     SDL_Surface* picture = Pattern(40, 30, true);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
     const TFieldPlacement field = TFieldPlacement::Fit(800, 600);
+    const uint64_t serial = NewTextureSerial();
     TDrawList before, after;
     for (TDrawList* list : {&before, &after}) {
         list->Begin(field, 800, 600);
-        list->Copy(texture, {0, 0, 40, 30}, {10, 10, 40, 30}, 0, SDL_FLIP_NONE);
+        list->Copy(texture, serial, {0, 0, 40, 30}, {10, 10, 40, 30}, 0, SDL_FLIP_NONE);
     }
-    before.Copy(texture, {0, 0, 40, 30}, {400, 300, 40, 30}, 0, SDL_FLIP_NONE);
-    after.Copy(texture, {0, 0, 40, 30}, {404, 300, 40, 30}, 0, SDL_FLIP_NONE);
+    before.Copy(texture, serial, {0, 0, 40, 30}, {400, 300, 40, 30}, 0, SDL_FLIP_NONE);
+    after.Copy(texture, serial, {0, 0, 40, 30}, {404, 300, 40, 30}, 0, SDL_FLIP_NONE);
     const std::vector<SDL_Rect> areas = after.ChangedAreas(before);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_LE(areas[0].x, 400);

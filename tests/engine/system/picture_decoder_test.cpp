@@ -9,6 +9,7 @@
 #include <future>
 #include <thread>
 
+#include "engine/system/decode_threads.h"
 #include "engine/system/picture_decoder.h"
 #include "engine/system/picture_shrink.h"
 #include "fixtures.h"

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/system/picture_decoder.h"
@@ -210,6 +211,7 @@ TEST_F(TextureCache, SmallTransparentPicturesShareAPageAsLargeAsTheyNeedLargeAnd
     EXPECT_LE(page.x * page.y, 64 * 128) << "sized to what it holds, not 2048 x 2048";
     for (const TTextureArea& area : areas) {
         EXPECT_EQ(area.texture, areas[0].texture) << "one page for all";
+        EXPECT_EQ(area.serial, areas[0].serial) << "a texture's serial is that of its page";
         EXPECT_EQ(area.textureWidth, page.x);
         EXPECT_EQ(area.textureHeight, page.y);
     }
@@ -228,11 +230,16 @@ TEST_F(TextureCache, SmallTransparentPicturesShareAPageAsLargeAsTheyNeedLargeAnd
     }
     EXPECT_EQ(cache.Texture(*particle).area.w, 2) << "drawn at no particular size, asked for later";
 
+    EXPECT_NE(areas[0].serial, 0u);
+    std::vector<uint64_t> serials{areas[0].serial};
     for (const char* name : {"data\\board.png", "data\\background.jpg"}) {
         auto picture = cache.Load(name);
         const TTextureArea own = cache.Texture(*picture);
         ASSERT_NE(own.texture, nullptr) << name;
         EXPECT_NE(own.texture, areas[0].texture) << name;
+        EXPECT_EQ(std::count(serials.begin(), serials.end(), own.serial), 0)
+            << name << ": a serial of its own";
+        serials.push_back(own.serial);
         EXPECT_EQ(own.area.x, 0);
         EXPECT_EQ(own.area.w, own.textureWidth);
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
