@@ -139,16 +139,7 @@ TEST_F(FrameLoop, ThePanelNamesTheLevelPlayedOrAnnounced) {
 
     // An egg reaches the snake, twice: level 2 again, under "TWO LIVES LEFT" and "LAST LIFE!".
     for (const int lives : {2, 1}) {
-        Game->TrackKind = 2;
-        Game->BuildWalls();
-        Game->DestroyEggs();
-        auto egg = CreateEgg(1);
-        egg->Reset();
-        egg->Load();
-        egg->GridX = 165;
-        egg->GridY = 112;
-        egg->Direction = dirRight;
-        Game->Eggs.push_back(std::move(egg));
+        EggAtTheSnake();
         runUntil(gsLifeLost);
         EXPECT_EQ(Game->Lives, lives);
         EXPECT_EQ(panelLevel(), "2") << lives;

@@ -9,22 +9,7 @@
 
 namespace {
 
-class GameEvents : public ProgramFixture {
-protected:
-    // The chain is one egg on track 2 one step before the snake.
-    void EggAtTheSnake() {
-        Game->TrackKind = 2;
-        Game->BuildWalls();
-        Game->DestroyEggs();
-        auto egg = CreateEgg(1);
-        egg->Reset();
-        egg->Load();
-        egg->GridX = 165;
-        egg->GridY = 112;
-        egg->Direction = dirRight;
-        Game->Eggs.push_back(std::move(egg));
-    }
-};
+class GameEvents : public ProgramFixture {};
 
 }  // namespace
 

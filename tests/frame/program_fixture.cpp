@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "frame/mouse_dispatch.h"
 #include "gameplay/chick.h"
+#include "gameplay/egg.h"
 #include "gameplay/game.h"
 #include "platform/game_path.h"
 
@@ -82,6 +83,19 @@ void ProgramFixture::RunFrame(double seconds) {
 
 void ProgramFixture::RunFor(double seconds) {
     for (double done = 0; done < seconds; done += 1.0 / 60) RunFrame();
+}
+
+void ProgramFixture::EggAtTheSnake() {
+    Game->TrackKind = 2;
+    Game->BuildWalls();
+    Game->DestroyEggs();
+    auto egg = CreateEgg(1);
+    egg->Reset();
+    egg->Load();
+    egg->GridX = 165;
+    egg->GridY = 112;
+    egg->Direction = dirRight;
+    Game->Eggs.push_back(std::move(egg));
 }
 
 void ProgramFixture::PointAt(double x, double y) {

@@ -33,6 +33,9 @@ protected:
     // Moves the pointer to world (x, y): the system cursor over the window's field, and the
     // engine's fractions for full screen.
     void PointAt(double x, double y);
+    // The chain becomes one egg on track 2, one step before the snake: the next frame of play
+    // feeds it to the snake.
+    void EggAtTheSnake();
     void WriteDataFile(const char* name, const TBytes& bytes);
     TBytes ReadDataFile(const char* name) const;
     bool DataFileExists(const char* name) const;
