@@ -1,4 +1,5 @@
 // One frame of the program, by game state: what is updated, what is drawn, and the music loop.
+#include <algorithm>
 #include <string>
 
 #include "engine/engine.h"
@@ -47,9 +48,13 @@ void DrawHeadUpDisplay() {
     const std::string level = std::to_string(PanelLevel());
     iPrintCentered(level.c_str(), V2(14.5 - 0.2 * static_cast<double>(level.size()), 9), V2(1, 1), 0.05f,
                    GameFont, 3);
+    // Six digits fill the panel's box; a longer score is drawn smaller, in the six's place and width.
     const std::string score = std::to_string(Game->Score);
-    iPrintCentered(score.c_str(), V2(14.8 - 0.2 * static_cast<double>(score.size()), 4), V2(1, 1), 0.05f,
-                   GameFont, 3);
+    constexpr size_t WidestScore = 6;
+    const size_t shown = std::min(score.size(), WidestScore);
+    const float scale = static_cast<float>(shown) / static_cast<float>(score.size());
+    iPrintCentered(score.c_str(), V2(14.8 - 0.2 * static_cast<double>(shown), 4), V2(scale, scale),
+                   0.05f * scale, GameFont, 3);
     iPrintColorSet(1, 1, 1, 1);
 }
 

@@ -108,6 +108,28 @@ TEST_F(FrameLoop, TheHeadUpDisplayMovesLeftPerDigit) {
     }
 }
 
+// Up to six digits the score stands as the rules place it; a longer one, up to the highest the
+// game allows, is drawn smaller in the place and width of six, inside the panel's box.
+TEST_F(FrameLoop, ThePanelFitsEveryScoreTheGameAllows) {
+    StartPlaying();
+    struct Case {
+        int32_t score;
+        float x, scale;
+    };
+    for (const Case& c :
+         {Case{999999, 13.6f, 1}, Case{1000000, 13.6f, 6.0f / 7}, Case{1000000000, 13.6f, 0.6f}}) {
+        Game->Score = c.score;
+        RunFrame();
+        const FakePrint* print = fake->FindPrint(std::to_string(c.score));
+        ASSERT_NE(print, nullptr) << c.score;
+        EXPECT_NEAR(print->location.x, c.x, 1e-5) << c.score;
+        EXPECT_FLOAT_EQ(print->location.y, 4);
+        EXPECT_FLOAT_EQ(print->scale.x, c.scale) << c.score;
+        EXPECT_FLOAT_EQ(print->scale.y, c.scale) << c.score;
+        EXPECT_FLOAT_EQ(print->spacing, 0.05f * c.scale) << c.score;
+    }
+}
+
 // The panel names the level in play or the one a caption announces, never the counter that the
 // level set-up has not raised yet.
 TEST_F(FrameLoop, ThePanelNamesTheLevelPlayedOrAnnounced) {
