@@ -48,13 +48,18 @@ void DrawHeadUpDisplay() {
     const std::string level = std::to_string(PanelLevel());
     iPrintCentered(level.c_str(), V2(14.5 - 0.2 * static_cast<double>(level.size()), 9), V2(1, 1), 0.05f,
                    GameFont, 3);
-    // Six digits fill the panel's box; a longer score is drawn smaller, in the six's place and width.
     const std::string score = std::to_string(Game->Score);
-    constexpr size_t WidestScore = 6;
-    const size_t shown = std::min(score.size(), WidestScore);
-    const float scale = static_cast<float>(shown) / static_cast<float>(score.size());
-    iPrintCentered(score.c_str(), V2(14.8 - 0.2 * static_cast<double>(shown), 4), V2(scale, scale),
-                   0.05f * scale, GameFont, 3);
+    if (score.size() <= 5) {
+        iPrintCentered(score.c_str(), V2(14.8 - 0.2 * static_cast<double>(score.size()), 4), V2(1, 1), 0.05f,
+                       GameFont, 3);
+    } else {
+        // Six digits and more would reach the left edge of the score's box (x 12.1 to 15.7): they
+        // stand in its middle, drawn smaller where they need to be to keep 0.25 from its edges. A
+        // panel digit advances 0.512 at scale 1 with spacing 0.05, the last spacing left out.
+        const double digits = static_cast<double>(score.size());
+        const float scale = static_cast<float>(std::min(1.0, 3.1 / (0.512 * digits - 0.05)));
+        iPrintCentered(score.c_str(), V2(13.9, 4), V2(scale, scale), 0.05f * scale, GameFont, 3);
+    }
     iPrintColorSet(1, 1, 1, 1);
 }
 

@@ -108,8 +108,8 @@ TEST_F(FrameLoop, TheHeadUpDisplayMovesLeftPerDigit) {
     }
 }
 
-// Up to six digits the score stands as the rules place it; a longer one, up to the highest the
-// game allows, is drawn smaller in the place and width of six, inside the panel's box.
+// Up to five digits the score stands as the rules place it; a longer one, up to the highest the
+// game allows, stands in the middle of the panel's box, smaller where it must be to fit.
 TEST_F(FrameLoop, ThePanelFitsEveryScoreTheGameAllows) {
     StartPlaying();
     struct Case {
@@ -117,7 +117,8 @@ TEST_F(FrameLoop, ThePanelFitsEveryScoreTheGameAllows) {
         float x, scale;
     };
     for (const Case& c :
-         {Case{999999, 13.6f, 1}, Case{1000000, 13.6f, 6.0f / 7}, Case{1000000000, 13.6f, 0.6f}}) {
+         {Case{99999, 13.8f, 1}, Case{999999, 13.9f, 1}, Case{1000000, 13.9f, 3.1f / (0.512f * 7 - 0.05f)},
+          Case{1000000000, 13.9f, 3.1f / (0.512f * 10 - 0.05f)}}) {
         Game->Score = c.score;
         RunFrame();
         const FakePrint* print = fake->FindPrint(std::to_string(c.score));
