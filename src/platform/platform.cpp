@@ -1,6 +1,7 @@
 // POSIX and Windows branches of the platform calls.
 #include "platform/platform.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,11 +16,16 @@
 #else
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <strings.h>
 
@@ -71,6 +77,10 @@ void ShowStartupError(const std::string& text, const std::string& caption) {
     MessageBoxA(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
 }
 
+// A Windows message box belongs to the thread that shows it.
+TForkedHelpersEndWithUs::TForkedHelpersEndWithUs() = default;
+TForkedHelpersEndWithUs::~TForkedHelpersEndWithUs() = default;
+
 #else
 
 std::string ProgramFile() {
@@ -86,19 +96,59 @@ void* LibrarySymbol(void* library, const char* name) { return dlsym(library, nam
 
 namespace {
 
+// In a child just forked: asks for SIGKILL when the process that forked it ends, and ends at once
+// if that has already happened. Only async-signal-safe calls.
+void EndWithParent([[maybe_unused]] pid_t parent) {
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+#endif
+}
+
+std::atomic<int> HelpersEndingWithUs{0};
+std::atomic<pid_t> HelpersParent{0};
+
+void AfterForkInChild() {
+    if (HelpersEndingWithUs.load() > 0) EndWithParent(HelpersParent.load());
+}
+
 // Runs argv[0], searched on the PATH. Detached, it runs in a new session and is double-forked
-// so that it never stays a zombie of ours; otherwise it is waited for. True when it started.
+// so that it never stays a zombie of ours; otherwise it is waited for, and killed if this
+// process ends first. True when it started.
 bool Spawn(const std::vector<std::string>& arguments, bool detach) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     if (!detach) {
-        pid_t child = 0;
-        if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+        int report[2];
+        if (pipe(report) != 0) return false;
+        const pid_t parent = getpid();
+        const pid_t child = fork();
+        if (child < 0) {
+            close(report[0]);
+            close(report[1]);
+            return false;
+        }
+        if (child == 0) {
+            // Only async-signal-safe calls from here on.
+            close(report[0]);
+            EndWithParent(parent);
+            fcntl(report[1], F_SETFD, FD_CLOEXEC);
+            execvp(argv[0], argv.data());
+            char failed = 1;
+            (void)!write(report[1], &failed, 1);
+            _exit(127);
+        }
+        close(report[1]);
+        char failed = 0;
+        ssize_t got = -1;
+        while ((got = read(report[0], &failed, 1)) < 0 && errno == EINTR) {
+        }
+        close(report[0]);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
-        return true;
+        return got == 0;  // 0 bytes: the exec succeeded and closed the pipe
     }
     int report[2];
     if (pipe(report) != 0) return false;
@@ -134,6 +184,17 @@ bool Spawn(const std::vector<std::string>& arguments, bool detach) {
 }  // namespace
 
 bool StartDetached(const std::string& program) { return Spawn({program}, true); }
+
+TForkedHelpersEndWithUs::TForkedHelpersEndWithUs() {
+    static const bool registered = pthread_atfork(nullptr, nullptr, AfterForkInChild) == 0;
+    if (!registered) return;
+    HelpersParent = getpid();
+    HelpersEndingWithUs++;
+}
+
+TForkedHelpersEndWithUs::~TForkedHelpersEndWithUs() {
+    if (HelpersEndingWithUs.load() > 0) HelpersEndingWithUs--;
+}
 
 // The web address of an Internet Shortcut file ("[InternetShortcut]" then "URL=..."), when it is
 // an http or https address; empty otherwise.

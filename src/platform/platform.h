@@ -35,7 +35,18 @@ std::string ShortcutAddress(const std::string& path);
 void LowestThreadPriority();
 
 // Reports an error without the engine: standard error, and a dialog where a display exists.
-// Returns when the dialog has been closed.
+// Returns when the dialog has been closed; the dialog ends with this process if it is killed.
 void ShowStartupError(const std::string& text, const std::string& caption);
+
+// While one of these lives, a process that this one forks (a library's helper process, such as
+// the window system's message box) is killed when this process ends, so a box never outlives the
+// game. On Linux; elsewhere a box belongs to the process that shows it anyway.
+class TForkedHelpersEndWithUs {
+public:
+    TForkedHelpersEndWithUs();
+    ~TForkedHelpersEndWithUs();
+    TForkedHelpersEndWithUs(const TForkedHelpersEndWithUs&) = delete;
+    TForkedHelpersEndWithUs& operator=(const TForkedHelpersEndWithUs&) = delete;
+};
 
 }  // namespace Platform

@@ -12,6 +12,7 @@
 #include "engine/system/message_text.h"
 #include "engine/system/scene_renderer.h"
 #include "engine/system/system_cursor.h"
+#include "platform/platform.h"
 
 namespace {
 constexpr float LongestParticleStep = 0.1f;  // seconds; a stalled frame must not fling particles
@@ -57,6 +58,8 @@ void iMessageBox(const char* text, const char* caption) {
     const std::string body = Utf8FromWindows1252(WrapMessage(text ? text : ""));
     const std::string title = Utf8FromWindows1252(caption ? caption : "");
     std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
+    // SDL shows the box from a process of its own on X11: it must not outlive the game.
+    const Platform::TForkedHelpersEndWithUs boxEndsWithUs;
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), body.c_str(),
                              Engine().window.Handle());
 }
