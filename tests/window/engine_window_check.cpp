@@ -27,7 +27,7 @@ struct TColor {
 };
 // The fixtures' colours (engine_window_fixtures.py).
 constexpr TColor Background{46, 110, 140}, Blue{40, 60, 220}, Green{40, 200, 70}, Red{220, 40, 40},
-    Orange{250, 150, 30}, Magenta{255, 0, 255}, Yellow{255, 255, 0};
+    Orange{250, 150, 30}, Yellow{255, 255, 0};
 
 int PictureSprite(const char* picture, float x, float y, float scaleX, float scaleY, int priority) {
     const int sprite = iSpriteCreate("DATA\\Sprite.X", 0);
