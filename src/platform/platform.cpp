@@ -112,6 +112,16 @@ void AfterForkInChild() {
     if (HelpersEndingWithUs.load() > 0) EndWithParent(HelpersParent.load());
 }
 
+// In a forked child: runs argv, or reports the failure with one byte on report and ends. Only
+// async-signal-safe calls.
+[[noreturn]] void ExecOrReport(const std::vector<char*>& argv, int report) {
+    fcntl(report, F_SETFD, FD_CLOEXEC);
+    execvp(argv[0], argv.data());
+    char failed = 1;
+    (void)!write(report, &failed, 1);
+    _exit(127);
+}
+
 // Runs argv[0], searched on the PATH. Detached, it runs in a new session and is double-forked
 // so that it never stays a zombie of ours; otherwise it is waited for, and killed if this
 // process ends first. True when it started.
@@ -119,40 +129,10 @@ bool Spawn(const std::vector<std::string>& arguments, bool detach) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    if (!detach) {
-        int report[2];
-        if (pipe(report) != 0) return false;
-        const pid_t parent = getpid();
-        const pid_t child = fork();
-        if (child < 0) {
-            close(report[0]);
-            close(report[1]);
-            return false;
-        }
-        if (child == 0) {
-            // Only async-signal-safe calls from here on.
-            close(report[0]);
-            EndWithParent(parent);
-            fcntl(report[1], F_SETFD, FD_CLOEXEC);
-            execvp(argv[0], argv.data());
-            char failed = 1;
-            (void)!write(report[1], &failed, 1);
-            _exit(127);
-        }
-        close(report[1]);
-        char failed = 0;
-        ssize_t got = -1;
-        while ((got = read(report[0], &failed, 1)) < 0 && errno == EINTR) {
-        }
-        close(report[0]);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return got == 0;  // 0 bytes: the exec succeeded and closed the pipe
-    }
     int report[2];
     if (pipe(report) != 0) return false;
-    pid_t child = fork();
+    const pid_t parent = getpid();
+    const pid_t child = fork();
     if (child < 0) {
         close(report[0]);
         close(report[1]);
@@ -161,24 +141,25 @@ bool Spawn(const std::vector<std::string>& arguments, bool detach) {
     if (child == 0) {
         // Only async-signal-safe calls from here on.
         close(report[0]);
-        setsid();
-        pid_t grandchild = fork();
-        if (grandchild == 0) {
-            fcntl(report[1], F_SETFD, FD_CLOEXEC);
-            execvp(argv[0], argv.data());
-            char failed = 1;
-            (void)!write(report[1], &failed, 1);
-            _exit(127);
+        if (!detach) {
+            EndWithParent(parent);
+            ExecOrReport(argv, report[1]);
         }
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild == 0) ExecOrReport(argv, report[1]);
         _exit(grandchild < 0 ? 1 : 0);
     }
     close(report[1]);
-    int status = 0;
-    waitpid(child, &status, 0);
     char failed = 0;
-    ssize_t got = read(report[0], &failed, 1);  // 0 bytes: the exec succeeded and closed the pipe
+    ssize_t got = -1;  // 0 bytes: the exec succeeded and closed the pipe
+    while ((got = read(report[0], &failed, 1)) < 0 && errno == EINTR) {
+    }
     close(report[0]);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return got == 0 && (!detach || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
 }
 
 }  // namespace
