@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int KeyA = 30;
-constexpr int KeyD = 32;
 constexpr long double LongestStep = 0.1L;  // seconds; a stalled frame does not fling the gun
 
 int HeldSign = 0;  // the way the turn in progress goes: 1 up, -1 down, 0 none

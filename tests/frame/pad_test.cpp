@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int KeyA = 30, KeyD = 32;
 constexpr double QuarterPi = M_PI / 4;
 const double Range = static_cast<double>(TGun::MaxAim - TGun::MinAim);
 
