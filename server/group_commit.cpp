@@ -1,0 +1,51 @@
+// One writer thread per store, fed through one queue.
+#include "server/group_commit.h"
+
+TGroupCommit::TGroupCommit(TWrite write, TIdle idle, std::chrono::milliseconds idleEvery, size_t maxBatch)
+    : Write(std::move(write)),
+      Idle(std::move(idle)),
+      IdleEvery(idleEvery),
+      MaxBatch(maxBatch == 0 ? 1 : maxBatch),
+      Writer([this] { Run(); }) {}
+
+TGroupCommit::~TGroupCommit() {
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        Stopping = true;
+    }
+    Arrived.notify_one();
+    Writer.join();
+}
+
+void TGroupCommit::Push(TWriteItem item) {
+    {
+        std::lock_guard<std::mutex> guard(Lock);
+        Queue.push_back(std::move(item));
+    }
+    Arrived.notify_one();
+}
+
+void TGroupCommit::Run() {
+    std::vector<TWriteItem> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> guard(Lock);
+            if (!Arrived.wait_for(guard, IdleEvery, [this] { return Stopping || !Queue.empty(); })) {
+                guard.unlock();
+                if (Idle) Idle();
+                continue;
+            }
+            if (Queue.empty()) return;  // stopping, and everything written
+            if (Queue.size() <= MaxBatch) {
+                batch.swap(Queue);
+            } else {
+                batch.assign(std::make_move_iterator(Queue.begin()),
+                             std::make_move_iterator(Queue.begin() + static_cast<std::ptrdiff_t>(MaxBatch)));
+                Queue.erase(Queue.begin(), Queue.begin() + static_cast<std::ptrdiff_t>(MaxBatch));
+            }
+        }
+        Write(batch);
+        batch.clear();
+        if (Idle) Idle();
+    }
+}
