@@ -31,7 +31,7 @@ def game_codes() -> set:
 
 BLANK = {0x20, 0xA0}  # space and no-break space
 HALO_GRID = 1  # the header's flag: the atlas's lower half holds the glyphs' halos
-HALO_RADIUS = 7  # pixels the halo reaches beyond the fill at least (8 as drawn, less its soft edge)
+HALO_RADIUS = 9  # pixels the halo reaches beyond the fill at least (10 as drawn, less its soft edge)
 
 
 class WidFont:
