@@ -160,7 +160,8 @@ def glyph_contrast(font: Font, ground: np.ndarray, text, colour) -> float:
             for dx in (-1, 0, 1):
                 touching |= np.roll(np.roll(glyph, dy, axis=0), dx, axis=1)
         _AROUND[key] = touching & (coverage < 0.02)
-    return worst_contrast(colour, relative_luminance(screen[_AROUND[key]]))
+    around = screen[_AROUND[key]]
+    return worst_contrast(colour, relative_luminance(around)) if len(around) else 0.0  # no glyph drawn
 
 
 _AROUND = {}  # the pixels around a text's glyphs, by font and text: the same in every colour
