@@ -5,7 +5,7 @@ right at 45 degrees (the firing direction is the aim plus 45 degrees). The loade
 under the barrel, at a place that turns by only 0.7 of the aim around a point below and left of
 the pivot, and the egg picture's egg lies right of and below the sprite's point. Seen from the
 barrel, the egg's middle therefore wanders over a short arc right of the firing line through
-the pivot (loaded_egg_path): 88 to 128 px along it, 22 to 32 px right of it. The barrel runs
+the pivot: 88 to 128 px along it, 22 to 32 px right of it. The barrel runs
 along that arc, parallel to the firing line, and ends in an open bell mouth whose lips hold the
 egg at every aim: the egg shows between them and flies out along the barrel. The lower lip
 curls in at its tip to stay inside the picture's corner. A lit fuse rises from the barrel's
@@ -29,35 +29,12 @@ from lib.style import METAL, METAL_DARK, OUTLINE, OUTLINE_WIDTH, WOOD, WOOD_DARK
 BARREL = (0.2, 0.42, 0.7)
 GOLD = (0.98, 0.76, 0.22)
 GUN_SIZE = 240
-PX_PER_UNIT = 50                   # the barrel's sprite is 4.8 world units wide (scale 3)
 WHEEL_SIZE = 160
 AXIS = 22                          # the barrel's axis, px right of the firing line through the pivot
 BREECH, THROAT = -50, 80           # along the barrel, px from the pivot: its back, the bell's throat
 BORE = 18                          # half width of the barrel's tube
 UPPER_TIP, LOWER_TIP = 134, 128    # where the bell's lips end, along the barrel
 LIP = 11                           # the lips' thickness
-
-# Where the game puts the loaded egg: its sprite on a circle of radius 3 about (-12.8, -10.4),
-# turned by 0.7 of the aim, the egg 0.35 right of and below the sprite's point; the barrel
-# turns about its sprite's place (-12.2, -9.6). The aims reach from atan(-pi/4) to pi/4.
-EGG_CIRCLE = (-12.8, -10.4, 3.0, 0.7)
-EGG_IN_PICTURE = (0.35, -0.35)
-BARREL_PLACE = (-12.2, -9.6)
-AIMS = (math.atan(-math.pi / 4), math.pi / 4 - 0.001)
-
-
-def loaded_egg_path(aim):
-    """The loaded egg's middle seen from the barrel at aim: (px along the firing line from the
-    pivot, px right of it)."""
-    cx, cy, radius, turn = EGG_CIRCLE
-    phi = turn * aim + math.pi / 4
-    x = radius * math.cos(phi) + cx + EGG_IN_PICTURE[0] - BARREL_PLACE[0]
-    y = radius * math.sin(phi) + cy + EGG_IN_PICTURE[1] - BARREL_PLACE[1]
-    firing = aim + math.pi / 4
-    along = x * math.cos(firing) + y * math.sin(firing)
-    right = x * math.sin(firing) - y * math.cos(firing)
-    return along * PX_PER_UNIT, right * PX_PER_UNIT
-
 
 def smoothstep(t):
     t = min(1.0, max(0.0, t))
