@@ -96,10 +96,9 @@ class FontFileTest(unittest.TestCase):
 
     def test_glyphs_are_distinct(self):
         # A glyph missing from the source font would show as a copy of its "missing" box, or an
-        # accented letter as its bare base letter. The soft hyphen is drawn as a hyphen on purpose,
-        # and Fantasque Sans Mono draws its en dash (0x96) as its hyphen.
+        # accented letter as its bare base letter. The soft hyphen is drawn as a hyphen on purpose.
         seen = {}
-        for code in sorted(self.font.covered - BLANK - {0xAD, 0x96}):
+        for code in sorted(self.font.covered - BLANK - {0xAD}):
             key = self.font.cell(code)[:, :, 3].round(2).tobytes()
             if key in seen:
                 self.fail(f"{hex(code)} looks the same as {hex(seen[key])}")
