@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev
   # making the game data from assets/
   python3 python3-cairo python3-pil python3-numpy
-  fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
+  fonts-comfortaa fonts-dejavu-core
   # real-window tests
   xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
   # the install test checks the installed AppStream metainfo
@@ -27,7 +27,7 @@ if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
             libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
             python3 python3-cairo python3-pil python3-numpy
-            fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans x11-utils)
+            fonts-comfortaa fonts-dejavu-core x11-utils)
 fi
 
 missing=()
