@@ -409,10 +409,6 @@ private:
 
 }  // namespace
 
-bool IsPostgresUri(const std::string& database) {
-    return database.starts_with("postgresql://") || database.starts_with("postgres://");
-}
-
 std::unique_ptr<TScoreStore> OpenPostgresStore(const TStoreSettings& settings) {
     return std::make_unique<TPostgresStore>(settings);
 }

@@ -12,6 +12,3 @@
 // be reached or the tables cannot be made. The values' ten minutes follow the database's clock,
 // the one clock every instance shares (settings.SteadyMs is not read).
 std::unique_ptr<TScoreStore> OpenPostgresStore(const TStoreSettings& settings);
-
-// True for the URIs OpenPostgresStore takes: "postgresql://…" or "postgres://…".
-bool IsPostgresUri(const std::string& database);

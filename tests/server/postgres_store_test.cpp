@@ -311,8 +311,6 @@ TEST(PostgresStoreOpen, ThrowsWithTheDatabasesReason) {
             EXPECT_NE(std::string(error.what()).find(entry.Reason), std::string::npos) << error.what();
         }
     }
-    EXPECT_TRUE(IsPostgresUri("postgres://x/y"));
-    EXPECT_FALSE(IsPostgresUri("scores.db"));
 }
 
 }  // namespace
