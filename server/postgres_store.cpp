@@ -82,10 +82,12 @@ std::string Trimmed(const char* message) {
     return text;
 }
 
-// Connecting gives up after five seconds unless the URI says otherwise.
+// Connecting gives up after five seconds, and a database that vanished from the network is noticed
+// within a minute (TCP keepalives), unless the URI says otherwise.
 TConnection Connect(const std::string& uri) {
-    const char* keywords[] = {"connect_timeout", "dbname", nullptr};
-    const char* values[] = {"5", uri.c_str(), nullptr};
+    const char* keywords[] = {"connect_timeout",  "keepalives_idle", "keepalives_interval",
+                              "keepalives_count", "dbname",          nullptr};
+    const char* values[] = {"5", "30", "10", "3", uri.c_str(), nullptr};
     return TConnection(PQconnectdbParams(keywords, values, 1), &PQfinish);
 }
 
