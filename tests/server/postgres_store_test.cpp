@@ -294,12 +294,18 @@ TEST_F(PostgresStore, ConnectsAgainAfterLosingTheDatabase) {
 
 TEST(PostgresStoreOpen, ThrowsWithTheDatabasesReason) {
     const std::string withoutDatabase = Uri.substr(0, Uri.rfind('/'));
+    // A user who may not make tables (PostgreSQL 15 lets only the owner create in public).
+    TDatabase database;
+    database.Sql("DROP TABLE IF EXISTS scores, one_time_values");
+    database.Sql("CREATE ROLE visitor LOGIN");
+    const std::string asVisitor = "postgresql://visitor@" + Uri.substr(Uri.find('@') + 1);
     const struct {
         std::string Database;
         std::string Reason;
     } cases[] = {
         {"postgresql://127.0.0.1:" + std::to_string(FreePort()) + "/scores", "refused"},
         {withoutDatabase + "/nowhere", "\"nowhere\" does not exist"},
+        {asVisitor, "cannot make the score tables: ERROR:  permission denied"},
     };
     for (const auto& entry : cases) {
         TStoreSettings settings;
