@@ -109,7 +109,9 @@ def system_faults(root):
     faults = []
     for path in source_files(root):
         shown = path.relative_to(root).as_posix()
-        if shown.startswith("src/platform/"):
+        # The score server is no part of the game and runs on POSIX only: its tests speak to it
+        # on raw sockets and start its database as a process.
+        if shown.startswith("src/platform/") or shown.startswith("tests/server/"):
             continue
         text = path.read_text(errors="replace")
         for kind, name in INCLUDE.findall(text):
