@@ -337,14 +337,17 @@ class Controls(unittest.TestCase):
         steered = winner.steer_stats
         misses = steered["misses"]
         result = ("the %s alone won level 1 in %.0f s: %d aimed shots, %d fired away, %d lives lost; "
-                  "%d steering moves (%d holds, %d taps), %d holds over the whole fan; the aim within "
-                  "%.3f of the shot's at most, %.3f on average"
+                  "%d steering moves (%d holds, %d taps), %d holds over the whole fan, %d screenshots "
+                  "read for the aim; the aim within %.3f of the shot's at most, %.3f on average"
                   % (steering.name, took, winner.stats["shots"], winner.stats["dumps"],
                      winner.stats["lives_lost"], steered["moves"], steered["holds"], steered["taps"],
-                     steered["anchors"], max(misses, default=0), sum(misses) / max(1, len(misses))))
+                     steered["anchors"], steered["reads"], max(misses, default=0),
+                     sum(misses) / max(1, len(misses))))
         print(result, flush=True)
         (out / "result.txt").write_text(result + "\n")
         self.assertTrue(winner.stats["score_changed"], "the score never changed")
+        self.assertTrue(misses, "no shot was steered")
+        self.assertLess(sum(misses) / len(misses), 0.02, "the steering left the gun far from the shots' aims")
 
     def test_a_level_won_by_the_pad_alone(self):
         self.win_level_one(with_pad=True)

@@ -201,6 +201,7 @@ class SteeredPlayer(Player):
         self.crosshair = Crosshair(game_dir)
         self.turn_wait = STEERING_TIME
         self.anchored = False
+        # misses: how far from the shot's aim the gun was left, for each shot not spent anchoring.
         self.steer_stats = dict(moves=0, taps=0, holds=0, anchors=0, reads=0, misses=[])
 
     def press_start(self):
@@ -249,7 +250,9 @@ class SteeredPlayer(Player):
         """Turns the gun towards target until within CLOSE_ENOUGH or the deadline; returns the
         aim read back (or target when it could not be read)."""
         target = min(max(target, MIN_AIM + 0.02), MAX_AIM - 0.01)
-        if not self.anchored:
+        anchoring = not self.anchored
+        if anchoring:
+            # This shot's time goes on finding the gun; only a shot made without counts.
             self.anchored = self.anchor()
             if not self.anchored:
                 return target
@@ -275,7 +278,8 @@ class SteeredPlayer(Player):
                 self.anchored = False  # the crosshair went (a new level): start from the top
                 return target
             aim = read
-        self.steer_stats["misses"].append(abs(target - aim))
+        if not anchoring:
+            self.steer_stats["misses"].append(abs(target - aim))
         self.say("steered from %.3f to %.3f for %.3f: %d moves in %.2f s"
                  % (start, aim, target, moves, time.monotonic() - began))
         return aim
