@@ -6,6 +6,7 @@ inline constexpr int KeyCodeCount = 256;
 
 inline constexpr int KeyEscape = 1;
 inline constexpr int KeyBackspace = 14;
+inline constexpr int KeyTab = 15;
 inline constexpr int KeyP = 25;
 inline constexpr int KeyEnter = 28;
 inline constexpr int KeyLeftCtrl = 29;

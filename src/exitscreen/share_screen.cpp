@@ -88,7 +88,7 @@ void TButton::Draw() {
     if (!Enabled) {
         ShowIfMade(DisabledSprite);  // a link's disabled picture is its normal one
     } else {
-        ShowIfMade(Hover ? HoverSprite : NormalSprite);
+        ShowIfMade(Hover || Highlighted ? HoverSprite : NormalSprite);
     }
 }
 
@@ -126,7 +126,49 @@ void TShareScreen::Update() {
         iExit();
         return;
     }
+    double x = 0, y = 0;
+    const bool inside = CursorWorldPosition(x, y);
+    if (inside && CursorKnown && (x != CursorX || y != CursorY)) Highlight(-1);
+    CursorKnown = inside;
+    CursorX = x;
+    CursorY = y;
     for (TButton& button : Buttons) button.TestHover();
+}
+
+int TShareScreen::HighlightedButton() const {
+    for (size_t i = 0; i < Buttons.size(); i++) {
+        if (Buttons[i].Highlighted) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TShareScreen::Highlight(int index) {
+    for (size_t i = 0; i < Buttons.size(); i++) Buttons[i].Highlighted = static_cast<int>(i) == index;
+}
+
+void TShareScreen::UseKeys(const TExitScreenKeys& keys) {
+    if (!Valid) return;
+    const int count = static_cast<int>(Buttons.size());
+    int index = HighlightedButton();
+    if (keys.Move != 0) {
+        const int step = keys.Move > 0 ? 1 : -1;
+        // From nothing highlighted, the first step lands on the first (or the last) button.
+        int next = index < 0 ? (step > 0 ? count - 1 : 0) : index;
+        for (int tried = 0; tried < count; tried++) {
+            next = (next + step + count) % count;
+            if (Buttons[next].Enabled) {
+                index = next;
+                break;
+            }
+        }
+    }
+    if (keys.ToExit) {
+        for (int i = 0; i < count; i++) {
+            if (Buttons[i].Action == ExitAction && Buttons[i].Enabled) index = i;
+        }
+    }
+    Highlight(index);
+    if (keys.Press && index >= 0 && Buttons[index].Activate(Countdown)) ExitChosen = true;
 }
 
 void TShareScreen::Draw() {

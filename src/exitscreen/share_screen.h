@@ -10,8 +10,9 @@
 
 class TButton {
 public:
-    bool Hover = false;    // the cursor is over the normal rectangle this frame
-    bool Enabled = false;  // links always; the exit button once the countdown has run out
+    bool Hover = false;        // the cursor is over the normal rectangle this frame
+    bool Highlighted = false;  // chosen with the keys or a pad: looks hovered, Enter presses it
+    bool Enabled = false;      // links always; the exit button once the countdown has run out
     int HoverSprite = 0, NormalSprite = 0, DisabledSprite = 0;  // 0: no picture
     TPixelRect HoverRect, NormalRect, DisabledRect;
     std::string Action;  // the game file to open, or ExitAction
@@ -27,8 +28,16 @@ public:
     // A link opens its file. The exit button returns true when the countdown has run out: the
     // player has chosen to leave.
     bool Activate(long double countdown);
-    // Shows the one picture of the button's look this frame.
+    // Shows the one picture of the button's look this frame: hovered or highlighted, the hover
+    // picture.
     void Draw();
+};
+
+// What the keys or a pad ask of the exit screen in one frame.
+struct TExitScreenKeys {
+    int Move = 0;         // 1: the highlight to the next working button, -1: the previous one
+    bool ToExit = false;  // the highlight straight to the exit button, once it works
+    bool Press = false;   // the highlighted button acts as if clicked
 };
 
 class TShareScreen {
@@ -49,13 +58,23 @@ public:
     // First in each frame of the screen: ends the program when the layout was faulty, else
     // finds the buttons under the cursor.
     void Update();
+    // Between the two: the keys move the highlight among the working buttons (round the row,
+    // the disabled exit button left out) and press the highlighted one.
+    void UseKeys(const TExitScreenKeys& keys);
+    // The highlighted button's place in Buttons, -1 for none.
+    int HighlightedButton() const;
     // Second in each frame: clicks, pictures and the countdown.
     void Draw();
     // True once after the player clicked the working exit button; the frame then ends the program.
     bool TakeExitChosen();
 
 private:
+    void Highlight(int index);
+
     bool ExitChosen = false;
+    // Where the cursor was in the last frame: moving the mouse takes the highlight away.
+    bool CursorKnown = false;
+    double CursorX = 0, CursorY = 0;
 };
 
 // The screen while it is up; the frame makes it anew each time the player quits.

@@ -5,6 +5,7 @@
 #include "frame/interrupt_request.h"
 
 void EnterExitScreen();
-// The exit screen's frame: its update and drawing; it asks for ikExitButton when its exit
-// button ends the program.
+// The exit screen's frame: its update, the keys and a pad (arrows or Tab move the highlight over
+// the buttons, Enter or A presses it, Escape or B highlights the exit once it works) and its
+// drawing; it asks for ikExitButton when its exit button ends the program.
 TInterruptRequest RunExitScreen();

@@ -193,6 +193,72 @@ TEST_F(ExitScreen, ClicksActOnTheButtonUnderTheCursor) {
     EXPECT_EQ(opened.size(), 2u);
 }
 
+// The keys' highlight, on the project's screen: the link, then the exit counting down.
+TEST_F(ExitScreen, TheKeysHighlightTheWorkingButtonsAndPressThem) {
+    WriteConfig(ProjectConfigText());
+    TShareScreen screen;
+    screen.LoadConfig();
+    const TButton& link = screen.Buttons[0];
+    const TButton& exit = screen.Buttons[1];
+    PointAt(400, 100);  // above the buttons, and left there
+    const auto keysFrame = [&](TExitScreenKeys keys) {
+        fake->BeginFrame();
+        screen.Update();
+        screen.UseKeys(keys);
+        screen.Draw();
+        fake->EndFrame();
+    };
+    const TExitScreenKeys next{1, false, false}, previous{-1, false, false}, toExit{0, true, false},
+        press{0, false, true};
+
+    keysFrame({});
+    EXPECT_EQ(screen.HighlightedButton(), -1);
+    EXPECT_TRUE(fake->Sprite(link.NormalSprite).shown);
+    // While the exit counts down, every way round the row and Escape land on the link.
+    for (const TExitScreenKeys& keys : {next, next, previous, toExit}) {
+        keysFrame(keys);
+        EXPECT_EQ(screen.HighlightedButton(), 0);
+    }
+    EXPECT_TRUE(fake->Sprite(link.HoverSprite).shown);
+    EXPECT_FALSE(fake->Sprite(link.NormalSprite).shown);
+    EXPECT_TRUE(fake->Sprite(exit.DisabledSprite).shown);
+    keysFrame(press);
+    keysFrame(press);
+    EXPECT_EQ(opened, std::vector<std::string>(2, ResolveGamePath("moregames.url")));
+
+    screen.Countdown = 0;
+    keysFrame({});
+    ASSERT_TRUE(exit.Enabled);
+    keysFrame(next);
+    EXPECT_EQ(screen.HighlightedButton(), 1);
+    EXPECT_TRUE(fake->Sprite(exit.HoverSprite).shown);
+    EXPECT_TRUE(fake->Sprite(link.NormalSprite).shown);
+    keysFrame(next);
+    EXPECT_EQ(screen.HighlightedButton(), 0) << "round the row";
+    keysFrame(previous);
+    EXPECT_EQ(screen.HighlightedButton(), 1);
+    keysFrame(previous);
+    keysFrame(toExit);
+    EXPECT_EQ(screen.HighlightedButton(), 1);
+    EXPECT_FALSE(screen.TakeExitChosen());
+    keysFrame(press);
+    EXPECT_TRUE(screen.TakeExitChosen());
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(fake->exitRequested);
+
+    // Moving the mouse takes the highlight away; a click then acts on the button under it only.
+    PointAt(260, 506);
+    keysFrame({});
+    EXPECT_EQ(screen.HighlightedButton(), -1);
+    EXPECT_TRUE(fake->Sprite(exit.NormalSprite).shown);
+    EXPECT_TRUE(fake->Sprite(link.HoverSprite).shown);
+    keysFrame(press);
+    EXPECT_FALSE(screen.TakeExitChosen());
+    EXPECT_EQ(opened.size(), 2u);
+    keysFrame(previous);
+    EXPECT_EQ(screen.HighlightedButton(), 1) << "from nothing, back is the last button";
+}
+
 TEST_F(ExitScreen, HoverEdgesAreIncluded) {
     // The link's area: pixels 200..400 across, 150..300 down.
     WriteConfig(Replaced(ProjectConfigText(), "140 470 240 72", "200 150 200 150"));

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/key_codes.h"
+#include "engine/pad_codes.h"
 #include "exitscreen/go_to_link.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
@@ -148,6 +149,65 @@ TEST_F(Questions, YesToQuitShowsTheExitScreenWhoseButtonWorksAfterTheCountdown) 
     RunFor(0.2);
     EXPECT_TRUE(form->Closed());
     EXPECT_FALSE(form->RestartRequested());
+}
+
+// Without a mouse: every way the keys and a pad have onto the exit button does nothing while it
+// counts down, and ends the program once it works.
+TEST_F(Questions, TheKeysOrAPadPressTheExitButtonOnceItWorks) {
+    OneButtonExitScreen();
+    const auto key = [this](int code) { return [this, code] { Tap(code); }; };
+    const auto pad = [this](int button) {
+        return [this, button] {
+            fake->PressPad(button);
+            RunFrame();
+            fake->ReleasePad(button);
+        };
+    };
+    const auto shiftTab = [this] {
+        fake->PressKey(KeyLeftShift);
+        Tap(KeyTab);
+        fake->ReleaseKey(KeyLeftShift);
+    };
+    const auto stickRight = [this] {
+        fake->TiltPad(PadLeftX, 0.9f);
+        RunFrame();
+        fake->TiltPad(PadLeftX, 0);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> choose, press;
+    } cases[] = {
+        {"Tab, Enter", key(KeyTab), key(KeyEnter)},
+        {"Shift+Tab, Enter", shiftTab, key(KeyEnter)},
+        {"Up, Enter", key(KeyUp), key(KeyEnter)},
+        {"Escape, Enter", key(KeyEscape), key(KeyEnter)},
+        {"D-pad left, A", pad(PadLeft), pad(PadA)},
+        {"the stick, A", stickRight, pad(PadA)},
+        {"B, A", pad(PadB), pad(PadA)},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        first ? Start() : StartAgain();
+        first = false;
+        opened.clear();
+        fake->ConnectPad();
+        Tap(KeyEscape);
+        Tap(KeyUp);
+        Tap(KeyEnter);  // Yes
+        ASSERT_EQ(GameState, gsExitScreen);
+        c.choose();
+        c.press();
+        RunFrame();
+        EXPECT_FALSE(fake->exitRequested);
+        RunFor(1.3);
+        c.choose();
+        RunFrame();
+        EXPECT_FALSE(fake->exitRequested);
+        c.press();
+        EXPECT_TRUE(fake->exitRequested);
+        EXPECT_EQ(opened, std::vector<std::string>{(folder / "play.url").string()});
+    }
 }
 
 TEST_F(Questions, WithoutAnExitScreenYesEndsTheProgram) {

@@ -3,9 +3,12 @@ engine's test-only virtual pad, COOPWARD_TEST_VIRTUAL_PAD, driven through its co
 once with the keyboard alone (xdotool). Each player answers the quit question, sets the options
 (the sound off and a town typed: with the pad through the letter grid), starts a level, turns the
 gun and fires, leaves the game into the name entry (the table's scores are all below zero),
-types a name, declines the submission, and quits into the exit screen. The pad is also pulled
-out and plugged in again during play: the game goes on, the mouse still aims and fires, and the
-pad plugged in again pauses it. Screenshots of each step are kept in OUT_DIR.
+types a name, declines the submission, quits into the exit screen and uses its buttons: the
+link, then the exit once its countdown has run out. The pad is also pulled out and plugged in
+again during play: the game goes on, the mouse still aims and fires, and the pad plugged in
+again pauses it. Then each of them wins level 1 alone: the scripted winner of play_win_player.py
+chooses the shots, and the pad or the keys turn the gun and fire (steered_player.py).
+Screenshots of each step are kept in OUT_DIR.
 
     controls_window_test.py GAME_DIR OUT_DIR
 """
@@ -22,6 +25,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from vision import field  # noqa: E402
 from vision.desktop import Desktop, wait_for  # noqa: E402
 from vision.session import end_cleanly_on_terminate  # noqa: E402
+from steered_player import DesktopGame, KeyboardSteering, PadSteering, SteeredPlayer  # noqa: E402
 
 GAME = Path(sys.argv[1]) if len(sys.argv) > 1 else Path("build/game")
 OUT = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/tmp/coopward-controls")
@@ -33,6 +37,9 @@ MOVING_AREA = (0, 0, 690, 560)  # the belt, the hens and the track, left of the 
 GUN_AREA = (0, 420, 220, 600)  # the gun, its loaded egg and the cursor near it
 BOARD = (170, 100, 630, 530)  # the menus' chalk board
 # The letter grid as the game lays it out: three rows of the key-name table, then the commands.
+LINK_BUTTON = (140, 470, 380, 542)  # the exit screen's link and exit buttons
+EXIT_BUTTON = (420, 470, 660, 542)
+WIN_SECONDS = 200  # level 1 won within this, from the program's start
 GRID_ROWS = ["QWERTYUIOP\u00c5\u00dc", "ASDFGHJKL\u00d6\u00c4", "ZXCVBNM\u00c6\u00d8", ["SHIFT", "DELETE", "DONE"]]
 
 
@@ -68,7 +75,7 @@ def write_records(path, scores):
 class Keyboard:
     """The player's keys, by what they do on the screens."""
     KEYS = dict(up="Up", down="Down", left="Left", right="Right", enter="Return", escape="Escape",
-                pause="p", fire="Control_L")
+                pause="p", fire="Control_L", tab="Tab")
 
     def __init__(self, desktop):
         self.desktop = desktop
@@ -250,7 +257,37 @@ class Controls(unittest.TestCase):
         player.press("escape", "left", "enter")  # Yes, quit
         self.assertTrue(wait_for(lambda: changed(self.shot(), self.exit_background, (0, 0, 800, 420)) < 6, 10),
                         "no exit screen")
-        self.shot("11-exit-screen")
+        self.use_the_exit_screen(player)
+
+    def use_the_exit_screen(self, player):
+        """The link highlighted and pressed; once the countdown has run out, the exit. The pad
+        moves with the D-pad, the keys with Tab and then Escape (straight to the exit)."""
+        plain = self.shot("11-exit-screen")
+        with_pad = isinstance(player, Pad)
+        player.press("right" if with_pad else "tab")
+        highlighted = self.shot("12-exit-screen-link-highlighted")
+        self.assertGreater(changed(plain, highlighted, LINK_BUTTON), 3, "the link is not highlighted")
+        self.assertLess(changed(plain, highlighted, EXIT_BUTTON), 3, "the exit changed with the link's highlight")
+        player.press("enter")
+        self.assertTrue(wait_for(lambda: ["https://coopward.example.org/more-games"] in self.desktop.opened(), 5),
+                        "the highlighted link was not opened: %s" % self.desktop.opened())
+        player.press("enter" if with_pad else "escape")  # the link again; Escape: nothing while counting
+        self.assertIsNone(self.desktop.first.poll(), "the program ended before the countdown ran out")
+        # The countdown runs by frames: the exit's own picture shows when it has run out.
+        self.assertTrue(wait_for(lambda: changed(plain, self.shot(), EXIT_BUTTON) > 12, 20),
+                        "the exit button never became usable")
+        ready = self.shot("13-exit-screen-ready")
+        player.press("right" if with_pad else "escape")
+        exit_highlighted = self.shot("14-exit-screen-exit-highlighted")
+        self.assertGreater(changed(ready, exit_highlighted, EXIT_BUTTON), 3, "the exit is not highlighted")
+        self.assertLess(changed(plain, exit_highlighted, LINK_BUTTON), 3, "the link kept its highlight")
+        player.press("enter")
+        self.assertTrue(wait_for(lambda: self.desktop.first.poll() is not None, 5),
+                        "the exit button did not end the program")
+        self.assertEqual(self.desktop.first.returncode, 0)
+        opened = self.desktop.opened()
+        self.assertEqual(opened[-1], ["https://coopward.example.org/play"])
+        self.assertEqual(opened.count(["https://coopward.example.org/more-games"]), 2 if with_pad else 1)
 
     def test_the_pad_alone(self):
         pad = self.start(with_pad=True)
@@ -280,6 +317,43 @@ class Controls(unittest.TestCase):
         keyboard = self.start(with_pad=False)
         self.play_without_a_mouse(keyboard)
         self.leave_into_the_name_entry_and_quit(keyboard, "Cock")
+
+
+    def win_level_one(self, with_pad):
+        player = self.start(with_pad)
+        steering = PadSteering(player.commands) if with_pad else KeyboardSteering(self.desktop)
+        out = OUT / ("win-by-%s" % steering.name)
+        out.mkdir(parents=True, exist_ok=True)
+        for old in out.glob("*.png"):
+            old.unlink()
+        winner = SteeredPlayer(DesktopGame(self.desktop, self.window), GAME, out, steering)
+        try:
+            took = winner.play(WIN_SECONDS)
+        except BaseException:
+            winner.keep_recent()
+            raise
+        finally:
+            (out / "play-log.txt").write_text("\n".join(winner.log) + "\n")
+        steered = winner.steer_stats
+        misses = steered["misses"]
+        result = ("the %s alone won level 1 in %.0f s: %d aimed shots, %d fired away, %d lives lost; "
+                  "%d steering moves (%d holds, %d taps), %d holds over the whole fan, %d screenshots "
+                  "read for the aim; the aim within %.3f of the shot's at most, %.3f on average"
+                  % (steering.name, took, winner.stats["shots"], winner.stats["dumps"],
+                     winner.stats["lives_lost"], steered["moves"], steered["holds"], steered["taps"],
+                     steered["anchors"], steered["reads"], max(misses, default=0),
+                     sum(misses) / max(1, len(misses))))
+        print(result, flush=True)
+        (out / "result.txt").write_text(result + "\n")
+        self.assertTrue(winner.stats["score_changed"], "the score never changed")
+        self.assertTrue(misses, "no shot was steered")
+        self.assertLess(sum(misses) / len(misses), 0.02, "the steering left the gun far from the shots' aims")
+
+    def test_a_level_won_by_the_pad_alone(self):
+        self.win_level_one(with_pad=True)
+
+    def test_a_level_won_by_the_keyboard_alone(self):
+        self.win_level_one(with_pad=False)
 
 
 if __name__ == "__main__":

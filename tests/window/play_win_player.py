@@ -67,6 +67,7 @@ class Player:
         self.backgrounds_with_belt = {kind: self.pictures.backgrounds_with_belt(kind)
                                       for kind in (1, 2)}
         self.began = time.monotonic()
+        self.turn_wait = TURN_WAIT   # from the pointer's move (or the steering's start) to the click
         self.kind = None
         self.chain = None
         self.history = collections.deque(maxlen=12)
@@ -118,7 +119,7 @@ class Player:
         self.say("main menu up")
         self.game.focus()
         for _ in range(3):
-            self.game.point_and_click(*START_BUTTON, 0.05)
+            self.press_start()
             deadline = time.monotonic() + 15
             while time.monotonic() < deadline:
                 shot, _ = self.screenshot()
@@ -135,6 +136,9 @@ class Player:
         raise PlayFailed("clicking Start did not bring up a track: the field differs from the "
                          "pictures of track 1 and 2 by %.1f and %.1f (median per channel)"
                          % (differences[1], differences[2]))
+
+    def press_start(self):
+        self.game.point_and_click(*START_BUTTON, 0.05)
 
     def caption_says_won(self, shot, moment):
         """True on the next level's caption; counts the lives messages on the way."""
@@ -231,8 +235,7 @@ class Player:
     def fire(self, px, py, aim, record=None):
         """Turns the gun and fires; then photographs the shot in flight and, once the gun has
         rolled back, the empty gun against which the next loaded egg shows."""
-        clicked = self.game.point_and_click(px, py, TURN_WAIT)
-        self.aim = aim
+        clicked, self.aim = self.aim_and_fire(px, py, aim)
         self.fired_at = clicked
         self.waiting_since = None
         if record is not None:
@@ -247,6 +250,11 @@ class Player:
             self.say("the empty gun was seen too late")
         elif self.look_around(shot, moment):
             self.follow_shots(shot, moment)
+
+    def aim_and_fire(self, px, py, aim):
+        """Turns the gun to aim (the pointer on pixel (px, py)) and fires self.turn_wait later;
+        returns the clock time of the click and the aim the gun has."""
+        return self.game.point_and_click(px, py, self.turn_wait), aim
 
     def dump(self, reason):
         """Fires the loaded egg nearly straight up, where it hits nothing."""
@@ -277,7 +285,7 @@ class Player:
         of the SHOT_DOUBTS still meet an egg worth as much."""
         chain = self.chain
         # Seeing and planning take a moment; the egg leaves in the frame after the click.
-        launch = time.monotonic() + PLANNING + TURN_WAIT + 1 / aiming.FRAMES_PER_SECOND
+        launch = time.monotonic() + PLANNING + self.turn_wait + 1 / aiming.FRAMES_PER_SECOND
         best = None
         for i in range(len(chain)):
             if (not chain.steady(i) or chain.steps[i] > len(chain.way) - 40
@@ -320,7 +328,7 @@ class Player:
             if waited > WAIT_FOR_CLEAR_SHOT or (look not in chain.looks() and waited > 1.5):
                 self.dump("no clear shot for %s" % look)
             return
-        move_at = plan["launch"] - 1 / aiming.FRAMES_PER_SECOND - TURN_WAIT
+        move_at = plan["launch"] - 1 / aiming.FRAMES_PER_SECOND - self.turn_wait
         if time.monotonic() > move_at + 0.05:
             return  # seeing and choosing took too long: look again
         target = plan["target"]
