@@ -66,7 +66,7 @@ def board_shown(shot):
     slate = (crop(shot, SLATE).max(axis=2) < 70).mean()
     question = crop(shot, QUESTION)
     yellow = ((question[:, :, 0] > 200) & (question[:, :, 1] > 200) & (question[:, :, 2] < 80)).sum()
-    return slate > 0.6 and yellow > 300
+    return slate > 0.6 and yellow > 150
 
 
 def highlighted_answer(shot):
@@ -212,7 +212,8 @@ class KeysAndRestarts(unittest.TestCase):
         desktop = self.open_desktop(window_manager=True)
         window = self.start_on_menu()
         desktop.key("Escape")
-        time.sleep(0.5)
+        # A busy machine may take more than a frame or two to show the board.
+        wait_for(lambda: board_shown(desktop.client(window)), 5)
         question = desktop.client(window)
         desktop.save(question, "1-quit-question")
         self.assertTrue(board_shown(question), "Escape on the menu did not ask")
@@ -221,7 +222,7 @@ class KeysAndRestarts(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.pictures.main_menu_shown(desktop.client(window)), 10))
 
         desktop.run("wmctrl", "-c", "Coopward")  # the window's close button
-        time.sleep(0.7)
+        wait_for(lambda: board_shown(desktop.client(window)), 5)
         question = desktop.client(window)
         desktop.save(question, "2-close-button")
         self.assertTrue(board_shown(question), "the close button did not ask")

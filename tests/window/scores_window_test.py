@@ -70,18 +70,17 @@ def records_shown(shot):
 
 
 def name_glyphs(shot, rank):
-    """Glyph runs in the name field (the first 10 characters) of a line of the table."""
+    """Characters in the name field (the first 10 places) of a line of the table: the places of
+    the fixed advance that hold yellow ink. Counting places, not runs of ink, holds for any face:
+    a letter whose strokes stand apart (an H) is one place."""
     y = field.world_to_pixel(0, 6.5 - 0.98 * rank)[1]
     left = field.world_to_pixel(-5.5, 0)[0]
     right = field.world_to_pixel(-5.5 + 10 * 0.65, 0)[0]
     part = crop(shot, (left, y - 9, right, y + 9))
-    yellow = (part[:, :, 0] > 200) & (part[:, :, 1] > 200) & (part[:, :, 2] < 90)
-    columns = np.flatnonzero(yellow.sum(axis=0) > 0)
-    runs = 0
-    for i, column in enumerate(columns):
-        if i == 0 or column - columns[i - 1] > 2:
-            runs += 1
-    return runs
+    yellow = ((part[:, :, 0] > 200) & (part[:, :, 1] > 200) & (part[:, :, 2] < 90)).sum(axis=0)
+    place = (right - left) / 10
+    inked = [yellow[int(round(i * place)):int(round((i + 1) * place))].sum() for i in range(10)]
+    return sum(1 for pixels in inked if pixels > 8)
 
 
 class SlowProxy:
