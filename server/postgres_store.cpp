@@ -361,12 +361,12 @@ private:
                 return why;
             }
         }
-        if (stored) {
-            if (auto why =
-                    failed(Own(PQexec(Db(), (std::string("NOTIFY ") + Channel).c_str())), PGRES_COMMAND_OK)) {
-                return why;
-            }
-        }
+        // A batch that stored no row (version checks alone) need not wait for the disk: its values
+        // are seen by every instance at once, and what a crash of the database itself could take
+        // in the next moment is the same as a crash a moment earlier would have. A row waits.
+        const std::string ending =
+            stored ? std::string("NOTIFY ") + Channel : "SET LOCAL synchronous_commit TO off";
+        if (auto why = failed(Own(PQexec(Db(), ending.c_str())), PGRES_COMMAND_OK)) return why;
         // A transaction that failed somewhere "commits" as ROLLBACK: only the word COMMIT is one.
         TResult committed = Own(PQexec(Db(), "COMMIT"));
         if (auto why = failed(committed, PGRES_COMMAND_OK)) return why;
