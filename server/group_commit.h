@@ -18,16 +18,16 @@
 struct TWriteItem {
     enum class TKind : uint8_t { Issue, Add };
     TKind Kind = TKind::Add;
-    std::string Address;  // Issue: the client's address
-    TScoreToAdd Score;    // Add
+    std::string Address;            // Issue: the client's address
+    TScoreToAdd Score;              // Add
     TScoreStore::IssueDone Issued;  // Issue: called with the value
     TScoreStore::AddDone Added;     // Add: called once the row is durable, or with why not
 };
 
 class TGroupCommit {
 public:
-    // write gets each batch, never empty, and must answer every item (Issued or Added) exactly once; idle runs when nothing
-    // has come for idleEvery, and after each batch (a store refreshes its page there).
+    // write gets each batch, never empty, and must answer every item (Issued or Added) exactly once; idle
+    // runs when nothing has come for idleEvery, and after each batch (a store refreshes its page there).
     using TWrite = std::function<void(std::vector<TWriteItem>& batch)>;
     using TIdle = std::function<void()>;
 

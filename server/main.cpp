@@ -1,39 +1,18 @@
 // coopward-scores: serves the version check, the submissions and the best-scores page until
-// SIGTERM or SIGINT.
-#include <httplib.h>
+// SIGTERM or SIGINT, then ends once every score it acknowledged is on disk.
 #include <pthread.h>
 #include <signal.h>
 
-#include <atomic>
-#include <chrono>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <thread>
 
+#include "server/address_limits.h"
+#include "server/http_server.h"
 #include "server/score_routes.h"
 #include "server/score_store.h"
 #include "server/server_options.h"
-
-namespace {
-
-// Stops the server when a stop signal comes; the signals are blocked everywhere else, so they
-// arrive only here, where stopping is an ordinary call.
-void StopOnSignal(const sigset_t& stopSignals, httplib::Server& server,
-                  const std::atomic<bool>& listenEnded) {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    // A signal just before listening began must still stop it.
-    while (!listenEnded) {
-        if (server.is_running()) {
-            server.stop();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     TServerOptions options;
@@ -43,7 +22,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // Before any thread starts, so that every thread inherits the mask.
+    // Before any thread starts, so that every thread inherits the mask and the signals come
+    // only to the waiter below.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -53,34 +33,38 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<TScoreStore> store;
     try {
-        store = std::make_unique<TScoreStore>(options.DatabasePath);
+        store = OpenScoreStore(options.Store);
     } catch (const std::exception& error) {
         std::cerr << "coopward-scores: " << error.what() << "\n";
         return 1;
     }
-    TScoreRoutes routes(*store, {}, &std::cerr);
-    httplib::Server server;
-    routes.Mount(server);
-
-    int port = options.Port;
-    if (port == 0) {
-        port = server.bind_to_any_port(options.Host);
-    } else if (!server.bind_to_port(options.Host, port)) {
-        port = -1;
-    }
-    if (port <= 0) {
-        std::cerr << "coopward-scores: cannot listen on " << options.Host << ":" << options.Port << "\n";
+    TRateLimits limits(options.VersionChecksPerSecond, options.SubmissionsPerSecond);
+    TScoreRoutes routes(*store, limits, SecondsSince1970, &std::cerr);
+    THttpServer server(routes, options.Http);
+    uint16_t port = 0;
+    try {
+        port = server.Listen(options.Host, static_cast<uint16_t>(options.Port));
+    } catch (const std::exception& error) {
+        std::cerr << "coopward-scores: cannot listen on " << options.Host << ":" << options.Port << ": "
+                  << error.what() << "\n";
         return 1;
     }
-    std::cout << "listening on " << options.Host << ":" << port << std::endl;
+    const bool v6 = options.Host.find(':') != std::string::npos;
+    std::cout << "listening on " << (v6 ? "[" + options.Host + "]" : options.Host) << ":" << port
+              << std::endl;
 
-    std::atomic<bool> listenEnded{false};
-    std::thread signalWaiter(StopOnSignal, std::cref(stopSignals), std::ref(server), std::cref(listenEnded));
-    bool listened = server.listen_after_bind();
-    listenEnded = true;
-    // Wakes the waiter when listening ended without a signal.
+    std::thread signalWaiter([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.Stop();
+    });
+    server.Run();
+    // Wakes the waiter when the serving ended without a signal.
     pthread_kill(signalWaiter.native_handle(), SIGTERM);
     signalWaiter.join();
+    // The store writes what it holds before it goes; its answers reach no one any more, but
+    // nothing it was given is lost.
+    store.reset();
     std::cout << "stopped" << std::endl;
-    return listened ? 0 : 1;
+    return 0;
 }

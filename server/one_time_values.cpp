@@ -1,4 +1,5 @@
-// One-time values from the system's random source, kept in the order they were given.
+// One-time values from the system's random source. A live value stands in the issue order of
+// all (a list, so that a value used or dropped leaves it at once) and in its address's own order.
 #include "server/one_time_values.h"
 
 namespace {
@@ -7,7 +8,10 @@ constexpr std::string_view Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklm
 
 }  // namespace
 
-std::string TOneTimeValues::Issue(Clock::time_point now) {
+TOneTimeValues::TOneTimeValues(size_t perAddress, size_t capacity)
+    : PerAddress(perAddress == 0 ? 1 : perAddress), Capacity(capacity == 0 ? 1 : capacity) {}
+
+std::string TOneTimeValues::Issue(const std::string& address, Clock::time_point now) {
     std::lock_guard<std::mutex> guard(Lock);
     Forget(now);
     std::uniform_int_distribution<size_t> pick(0, Characters.size() - 1);
@@ -16,14 +20,20 @@ std::string TOneTimeValues::Issue(Clock::time_point now) {
         value.clear();
         for (size_t i = 0; i < Length; ++i) value += Characters[pick(Random)];
     } while (Live.contains(value));
-    while (IssueOrder.size() >= Capacity) {
-        auto& [oldest, issued] = IssueOrder.front();
+
+    // The address's own oldest go first (some of them used already); past the capacity of all,
+    // the oldest of all.
+    for (auto own = ByAddress.find(address); own != ByAddress.end() && own->second.size() >= PerAddress;
+         own = ByAddress.find(address)) {
+        const std::string oldest = std::move(own->second.front());
+        own->second.pop_front();
         auto live = Live.find(oldest);
-        if (live != Live.end() && live->second == issued) Live.erase(live);
-        IssueOrder.pop_front();
+        if (live != Live.end() && live->second->Address == address) Remove(live->second);
     }
-    Live.emplace(value, now);
-    IssueOrder.emplace_back(value, now);
+    while (Live.size() >= Capacity) Remove(IssueOrder.begin());
+    IssueOrder.push_back({value, address, now});
+    Live.emplace(value, std::prev(IssueOrder.end()));
+    ByAddress[address].push_back(value);
     return value;
 }
 
@@ -32,16 +42,35 @@ bool TOneTimeValues::Redeem(std::string_view value, Clock::time_point now) {
     Forget(now);
     auto live = Live.find(std::string(value));
     if (live == Live.end()) return false;
-    Live.erase(live);
+    Remove(live->second);
     return true;
 }
 
-// Drops the values whose lifetime has run out; they were given in order, so they are in front.
+size_t TOneTimeValues::LiveCount() {
+    std::lock_guard<std::mutex> guard(Lock);
+    return Live.size();
+}
+
 void TOneTimeValues::Forget(Clock::time_point now) {
-    while (!IssueOrder.empty() && now - IssueOrder.front().second >= Lifetime) {
-        auto& [value, issued] = IssueOrder.front();
-        auto live = Live.find(value);
-        if (live != Live.end() && live->second == issued) Live.erase(live);
-        IssueOrder.pop_front();
+    while (!IssueOrder.empty() && now - IssueOrder.front().At >= Lifetime) Remove(IssueOrder.begin());
+}
+
+void TOneTimeValues::Remove(TIssueOrder::iterator issued) {
+    const std::string address = issued->Address;
+    Live.erase(issued->Value);
+    IssueOrder.erase(issued);
+    TidyAddress(address);
+}
+
+// Drops the used values in front of an address's order, and the address once none is live.
+void TOneTimeValues::TidyAddress(const std::string& address) {
+    auto own = ByAddress.find(address);
+    if (own == ByAddress.end()) return;
+    std::deque<std::string>& values = own->second;
+    while (!values.empty()) {
+        auto live = Live.find(values.front());
+        if (live != Live.end() && live->second->Address == address) break;
+        values.pop_front();
     }
+    if (values.empty()) ByAddress.erase(own);
 }

@@ -1,54 +1,63 @@
 // What the score server answers at "/cgi/version.pl": the version check, a submission, and the
-// page of the best scores; anything else is not found.
+// page of the best scores; anything else is not found. Free of any network library: the HTTP
+// layer hands in the request's target and the client's address, and gets one answer back.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "server/one_time_values.h"
+#include "server/address_limits.h"
 #include "server/score_store.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
+// The fields of a query ("a=1&b&c=%41"), decoded, in their order; '+' stands for a space.
+using TQuery = std::vector<std::pair<std::string, std::string>>;
+TQuery ParseQuery(std::string_view query);
+// The first field of that name, if there is one.
+std::optional<std::string> QueryField(const TQuery& query, std::string_view name);
 
-// The two clocks the server reads: one for the one-time values' lifetime, one for the time a
-// score is stamped with. Tests put their own in.
-struct TServerClocks {
-    std::function<TOneTimeValues::Clock::time_point()> Steady = TOneTimeValues::Clock::now;
-    std::function<int64_t()> SecondsSince1970 = [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    };
+struct TAnswer {
+    int Status = 200;
+    const char* ContentType = "text/plain";
+    std::shared_ptr<const std::string> Body;
+    int RetryAfter = 0;  // seconds; 0 sends no Retry-After
 };
+
+// The clock a score is stamped with; tests put their own in.
+using TWallClock = std::function<int64_t()>;
+int64_t SecondsSince1970();
 
 class TScoreRoutes {
 public:
     static constexpr size_t MaxEncodedLength = 512;  // a longer "inf" is refused unread
     static constexpr size_t MaxNameLength = 10;      // the game's names and texts are no longer
-    static constexpr int PageLength = 100;           // scores on the page
+
+    using TReply = std::function<void(TAnswer)>;
 
     // log, when given, gets one line for each refused submission.
-    explicit TScoreRoutes(TScoreStore& store, TServerClocks clocks = {}, std::ostream* log = nullptr);
+    TScoreRoutes(TScoreStore& store, TRateLimits& limits, TWallClock wallClock = SecondsSince1970,
+                 std::ostream* log = nullptr);
 
-    // Serves GET "/cgi/version.pl" on server; other paths stay not found.
-    void Mount(httplib::Server& server);
-    void Handle(const httplib::Request& request, httplib::Response& response);
+    // Answers a GET of target from client (its ClientKey) through reply, exactly once: at once,
+    // or from the store's thread once a score is written.
+    void Handle(std::string_view target, const std::string& client, TReply reply);
 
 private:
-    void VersionCheck(httplib::Response& response);
-    void Submission(const httplib::Request& request, httplib::Response& response);
-    void Table(httplib::Response& response);
-    void Refuse(httplib::Response& response, int status, const std::string& why);
+    void VersionCheck(const std::string& client, TReply& reply);
+    void Submission(const TQuery& query, const std::string& client, TReply& reply);
+    void Refuse(TReply& reply, int status, const std::string& why, int retryAfter = 0);
 
     TScoreStore& Store;
-    TServerClocks Clocks;
+    TRateLimits& Limits;
+    const TWallClock WallClock;
     std::ostream* Log;
-    TOneTimeValues Values;
+    std::mutex LogLock;
 };

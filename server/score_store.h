@@ -60,10 +60,10 @@ public:
 
 // The settings a store is opened with.
 struct TStoreSettings {
-    std::string Database;         // an SQLite file, or a "postgresql://" URI
-    int BusyTimeoutMs = 3000;     // how long a write waits for another's lock before Busy
-    size_t ValuesPerAddress = 16; // live one-time values one address may hold
-    size_t MaxBatch = 512;        // rows in one commit at most
+    std::string Database;          // an SQLite file, or a "postgresql://" URI
+    int BusyTimeoutMs = 3000;      // how long a write waits for another's lock before Busy
+    size_t ValuesPerAddress = 16;  // live one-time values one address may hold
+    size_t MaxBatch = 512;         // rows in one commit at most
     // The clocks the store reads; tests put their own in.
     std::function<int64_t()> SteadyMs;  // for the values' ten minutes; empty: the steady clock
 };

@@ -1,36 +1,77 @@
-// Reading the score server's options.
+// Reading the score server's options: each takes one value, numbers in range or refused.
 #include "server/server_options.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
+
+namespace {
+
+template <class T>
+bool Number(std::string_view text, T& value, T least, T most) {
+    T read{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size() || !(read >= least && read <= most))
+        return false;
+    value = read;
+    return true;
+}
+
+bool Seconds(std::string_view text, std::chrono::milliseconds& value) {
+    double seconds = 0;
+    if (!Number(text, seconds, 0.001, 3600.0)) return false;
+    value = std::chrono::milliseconds(std::llround(seconds * 1000));
+    return true;
+}
+
+}  // namespace
 
 bool ParseServerOptions(int argc, const char* const* argv, TServerOptions& options, std::string& why) {
     for (int i = 1; i < argc; ++i) {
-        std::string_view option = argv[i];
-        if (option != "--port" && option != "--db" && option != "--host") {
-            why = "unknown option " + std::string(option);
-            return false;
-        }
+        const std::string option = argv[i];
         if (i + 1 >= argc) {
-            why = std::string(option) + " needs a value";
+            why = option.starts_with("--") ? option + " needs a value" : "unknown option " + option;
             return false;
         }
-        std::string_view value = argv[++i];
+        const std::string_view value = argv[++i];
+        bool read = true;
+        size_t count = 0;
         if (option == "--port") {
-            int port = -1;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-            if (error != std::errc() || end != value.data() + value.size() || port < 0 || port > 65535) {
-                why = "--port needs a number from 0 to 65535";
-                return false;
-            }
-            options.Port = port;
+            read = Number(value, options.Port, 0, 65535);
         } else if (option == "--db") {
-            options.DatabasePath = value;
-        } else {
+            options.Store.Database = value;
+            read = !value.empty();
+        } else if (option == "--host") {
             options.Host = value;
+        } else if (option == "--threads") {
+            read = Number(value, options.Http.Threads, 1, 256);
+        } else if (option == "--idle-timeout") {
+            read = Seconds(value, options.Http.IdleTimeout);
+        } else if (option == "--header-timeout") {
+            read = Seconds(value, options.Http.HeaderTimeout);
+        } else if (option == "--max-connections") {
+            read = Number(value, options.Http.MaxConnections, size_t{1}, size_t{1} << 24);
+        } else if (option == "--max-per-address") {
+            read = Number(value, options.Http.MaxPerClient, size_t{1}, size_t{1} << 24);
+        } else if (option == "--version-rate") {
+            read = Number(value, options.VersionChecksPerSecond, 0.0, 1e9);
+        } else if (option == "--submit-rate") {
+            read = Number(value, options.SubmissionsPerSecond, 0.0, 1e9);
+        } else if (option == "--values-per-address") {
+            read = Number(value, count, size_t{1}, size_t{1} << 16);
+            options.Store.ValuesPerAddress = count;
+        } else if (option == "--trust-proxy") {
+            options.Http.TrustedProxies.emplace(value);
+        } else {
+            why = "unknown option " + option;
+            return false;
+        }
+        if (!read) {
+            why = option + " cannot be " + std::string(value);
+            return false;
         }
     }
-    if (options.Port < 0 || options.DatabasePath.empty()) {
+    if (options.Port < 0 || options.Store.Database.empty()) {
         why = "--port and --db are needed";
         return false;
     }

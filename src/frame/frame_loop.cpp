@@ -19,6 +19,7 @@
 #include "gameplay/snake.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
+#include "menus/letter_grid.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
@@ -112,13 +113,17 @@ void TMainForm::ThreeImpactRun() {
     HoverPass();
     MakeInterrupts(ClickPass());
 
+    // A pad's letter grid stands under the field it types into, in place of the items below.
+    const bool gridShown = LetterGrid.OpenFor(GameState);
     if (GameState == gsOptions || GameState == gsOptionsEditName || GameState == gsOptionsWaitKey)
-        OptMenu->Draw(GameState);
+        OptMenu->Draw(GameState, gridShown);
     if (GameState == gsHelp) HelpMenu->Draw();
     if (ShowsQuestion(GameState)) ExitMenu->Draw(GameState);
     if (GameState == gsRecords) RecordsMenu->Draw();
     if (GameState == gsNameEntry || GameState == gsNameEntryEdit1 || GameState == gsNameEntryEdit2)
-        RecordInputMenu->Draw(Game->Score, GameState);
+        RecordInputMenu->Draw(Game->Score, GameState, gridShown);
+    if (gridShown)
+        LetterGrid.Draw(GameState == gsOptionsEditName ? OptionsLetterGridTop : NameEntryLetterGridTop);
 
     if (GameState == gsLevelIntro) {
         iPrintColorSet(1, 1, 1, 1);

@@ -15,11 +15,14 @@
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
+#include "menus/letter_grid.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/typing.h"
 #include "state/program_state.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -126,6 +129,32 @@ void PlayHoverSound() {
     if (Settings.SoundOn) iSoundPlayNow(MenuChangeSound, 0);
 }
 
+// A pad on a field being edited types through the letter grid: its A opens the grid; while it
+// is open the D-pad and the stick move in it, A presses the highlighted cell, B deletes the last
+// character, and Done or Start end the editing (to state done, as Enter does). True while the
+// grid takes the pad, so the screen's own navigation is left to the keys.
+bool PadTyping(std::string& text, size_t capacity, TGameState done) {
+    if (!LetterGrid.OpenFor(GameState)) {
+        if (!PadKeyClick(KeyEnter)) return false;
+        LetterGrid.Open(GameState);
+        return true;
+    }
+    const int columns = (PadKeyClick(KeyRight) ? 1 : 0) - (PadKeyClick(KeyLeft) ? 1 : 0);
+    const int rows = (PadKeyClick(KeyDown) ? 1 : 0) - (PadKeyClick(KeyUp) ? 1 : 0);
+    if (columns != 0 || rows != 0) {
+        LetterGrid.Move(columns, rows);
+        PlayHoverSound();
+    }
+    bool finished = PadClicked(PadStart);
+    if (PadKeyClick(KeyEnter)) finished |= LetterGrid.Press(text, capacity) == TGridAction::Done;
+    if (PadKeyClick(KeyEscape)) TypeInto(text, KeyBackspace, capacity);
+    if (finished) {
+        LetterGrid.Close();
+        ChangeState(done);
+    }
+    return true;
+}
+
 TInterruptRequest OptionsKeys() {
     for (const bool up : {true, false}) {
         if (!Pressed(up ? KeyUp : KeyDown)) continue;
@@ -135,8 +164,16 @@ TInterruptRequest OptionsKeys() {
     if (Pressed(KeyLeft) || Pressed(KeyRight)) OptMenu->FlipRow();
     TInterruptRequest restart;
     if (Pressed(KeyEnter)) restart = ChooseOptionsRow(OptMenu->Item);
+    // The pad's A that starts editing the additional text opens the letter grid with it.
+    if (PadKeyClick(KeyEnter) && GameState == gsOptionsEditName) LetterGrid.Open(gsOptionsEditName);
     if (Pressed(KeyEscape)) CancelOptions();
     return restart;
+}
+
+void OptionsTypingKeys() {
+    if (PadTyping(EditedSettings.AddText, AddTextCapacity, gsOptions) && GameState != gsOptionsEditName)
+        return;
+    ApplyStateRequest(OptMenu->TypeAddText());
 }
 
 void HelpKeys() {
@@ -162,15 +199,21 @@ TInterruptRequest RecordsKeys() {
 }
 
 // Editing a field takes the typing keys; Enter and Escape act only when no field is edited.
+// While the letter grid is open the pad types with it and only the keys move between the items.
 void NameEntryKeys() {
     const bool editing = GameState != gsNameEntry;
+    std::string* text = GameState == gsNameEntryEdit1   ? &RecordInputMenu->Name
+                        : GameState == gsNameEntryEdit2 ? &RecordInputMenu->AddText
+                                                        : nullptr;
+    const bool padTyping = text && PadTyping(*text, NameEntryCapacity, gsNameEntry);
     for (const bool up : {true, false}) {
-        if (!Pressed(up ? KeyUp : KeyDown)) continue;
+        const int key = up ? KeyUp : KeyDown;
+        if (!(padTyping ? Clicked(key) : Pressed(key))) continue;
         ApplyStateRequest(RecordInputMenu->MoveHover(up));
         PlayHoverSound();
     }
     if (editing) {
-        ApplyStateRequest(RecordInputMenu->Type(GameState));
+        if (GameState != gsNameEntry) ApplyStateRequest(RecordInputMenu->Type(GameState));
         return;
     }
     if (Pressed(KeyEnter)) ChooseNameEntryItem(RecordInputMenu->Item);
@@ -190,6 +233,7 @@ void ResetKeyboardDispatch() {
     AltEnterArmed = false;
     ResetPadKeys();
     ResetGunSteering();
+    LetterGrid = TLetterGrid();
 }
 
 TInterruptRequest KeyboardDispatch() {
@@ -199,6 +243,8 @@ TInterruptRequest KeyboardDispatch() {
     // The program is ending: the keys of that press (the Enter of Alt+Enter above all) are not
     // also a choice on the screen.
     if (restarts) return restarts;
+    // The grid goes with the editing it was opened for, however that ended.
+    if (!LetterGrid.OpenFor(GameState)) LetterGrid.Close();
     switch (GameState) {
         case gsMainMenu:
             return MainMenuKeys();
@@ -221,7 +267,7 @@ TInterruptRequest KeyboardDispatch() {
         case gsOptions:
             return OptionsKeys();
         case gsOptionsEditName:
-            ApplyStateRequest(OptMenu->TypeAddText());
+            OptionsTypingKeys();
             break;
         case gsOptionsWaitKey:
             ApplyStateRequest(OptMenu->CaptureBossKey());

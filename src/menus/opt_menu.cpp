@@ -77,7 +77,7 @@ void TOptMenu::MoveHover(bool up) {
     }
 }
 
-void TOptMenu::Draw(TGameState state) {
+void TOptMenu::Draw(TGameState state, bool letterGridShown) {
     iPrintsHide();
     auto marker = [&](uint8_t row) {
         if (Item != row) return;
@@ -128,6 +128,7 @@ void TOptMenu::Draw(TGameState state) {
         Colour(Item == orAddText);
     }
     Print(addText, -5.7, RowY[orAddText]);
+    if (letterGridShown) return;
 
     marker(orBossKey);
     Colour(Item == orBossKey);

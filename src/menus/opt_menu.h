@@ -23,7 +23,9 @@ public:
     // Previous or next row, wrapping round; no sound of its own.
     void MoveHover(bool up);
     // This frame's texts: the rows with their marker, values, cursor or waiting key.
-    void Draw(TGameState state);  // browsing, editing the text or waiting for a key
+    // browsing, editing the text or waiting for a key; the rows under the additional text make
+    // room while a pad's letter grid stands there (OptionsLetterGridTop)
+    void Draw(TGameState state, bool letterGridShown = false);
 
     // Left, Right or Enter on rows 1 to 3: the row's value flips (and the display mode's flips
     // ModeChanged with it).
@@ -40,6 +42,8 @@ public:
     // The row whose area holds world point (x, y) (bounds strict), or 0.
     static uint8_t RowAt(double x, double y);
 };
+
+inline constexpr double OptionsLetterGridTop = -2.9;
 
 enum : uint8_t { orDisplay = 1, orSound, orMusic, orAddText, orBossKey, orApply, orCancel };
 

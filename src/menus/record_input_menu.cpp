@@ -56,7 +56,7 @@ TStateRequest TRecordInputMenu::MoveHover(bool up) {
     return Item == niName ? gsNameEntryEdit1 : Item == niAddText ? gsNameEntryEdit2 : gsNameEntry;
 }
 
-void TRecordInputMenu::Draw(int32_t score, TGameState state) {
+void TRecordInputMenu::Draw(int32_t score, TGameState state, bool letterGridShown) {
     iPrintsHide();
     Colour(false);
     Print(NameEntryScoreLabel + std::to_string(score), -4.3, 4);
@@ -84,6 +84,7 @@ void TRecordInputMenu::Draw(int32_t score, TGameState state) {
     Print(NameEntryAddTextPrompt, -2.8, -1);
     Print(Underline, -5.7, -2, 0.6);
     field(AddText, -2, gsNameEntryEdit2, niAddText);
+    if (letterGridShown) return;
     Colour(Item == niOk);
     Print(NameEntryOkWord, -3.5, -5.5);
     Colour(Item == niCancel);

@@ -26,8 +26,9 @@ public:
     // Previous or next item, wrapping round; asks for the state of the new item (editing the
     // name, the additional text, or neither).
     [[nodiscard]] TStateRequest MoveHover(bool up);
-    // This frame's texts, with the blinking cursor in the field being edited.
-    void Draw(int32_t score, TGameState state);
+    // This frame's texts, with the blinking cursor in the field being edited; OK and Cancel
+    // make room while a pad's letter grid stands under the fields (LetterGridTop).
+    void Draw(int32_t score, TGameState state, bool letterGridShown = false);
     // One frame's typing into the field being edited: the lowest key clicked, a letter (capital
     // with Shift), Backspace, or Enter, which ends the editing (asks for gsNameEntry).
     [[nodiscard]] TStateRequest Type(TGameState state);
@@ -38,5 +39,6 @@ public:
 enum : uint8_t { niName = 1, niAddText = 2, niOk = 3, niCancel = 4 };
 
 inline constexpr size_t NameEntryCapacity = 10;
+inline constexpr double NameEntryLetterGridTop = -3.5;
 
 extern TRecordInputMenu* RecordInputMenu;

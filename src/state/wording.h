@@ -30,6 +30,11 @@ inline constexpr const char* NameEntryAddTextPrompt = "AND YOUR TOWN";
 inline constexpr const char* NameEntryOkWord = "OK";
 inline constexpr const char* NameEntryCancelWord = "CANCEL";
 
+// The letter grid's commands, under its letters: the case, the last character off, the end.
+inline constexpr const char* LetterGridShiftWord = "SHIFT";
+inline constexpr const char* LetterGridDeleteWord = "DELETE";
+inline constexpr const char* LetterGridDoneWord = "DONE";
+
 // The help screen's two page turners; its back word is the high-score table's. At their
 // scale a character takes 0.43 world units, and each word stays inside its mouse area.
 inline constexpr const char* HelpPreviousWord = "PREVIOUS";

@@ -10,8 +10,14 @@
 #include "gameplay/gun.h"
 #include "gameplay/missile.h"
 #include "menus/exit_menu.h"
+#include "menus/letter_grid.h"
 #include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
 #include "program_fixture.h"
+#include "state/program_state.h"
+#include "state/wording.h"
+#include "storage/records.h"
 
 namespace {
 
@@ -214,6 +220,106 @@ TEST_F(Pad, TheDPadAndStickMoveTheMenusAndAChooses) {
     EXPECT_FALSE(fake->exitRequested);
     TapPad(PadA);  // Start
     EXPECT_EQ(GameState, gsLevelIntro);
+}
+
+// The name entry by pad alone: A on a field opens the letter grid under it in place of OK and
+// Cancel; the pad moves in the grid while the keys keep moving between the items and typing.
+TEST_F(Pad, ThePadTypesTheNameWithTheLetterGrid) {
+    setenv("COOPWARD_SCORE_SERVER", "http://127.0.0.1:9", 1);
+    StartPlaying();
+    fake->ConnectPad();
+    Game->Score = 550;
+    TapPad(PadB);
+    ExitMenu->Item = 1;
+    TapPad(PadA);  // Yes: the game ends with a score for the table
+    ASSERT_EQ(GameState, gsNameEntryEdit1);
+    RecordInputMenu->Name.clear();
+    TapPad(PadDown);
+    EXPECT_EQ(GameState, gsNameEntryEdit2) << "closed, the grid leaves the pad to the items";
+    TapPad(PadUp);
+    ASSERT_EQ(GameState, gsNameEntryEdit1);
+    EXPECT_FALSE(LetterGrid.OpenFor(gsNameEntryEdit1));
+
+    TapPad(PadA);
+    EXPECT_TRUE(LetterGrid.OpenFor(gsNameEntryEdit1));
+    EXPECT_EQ(RecordInputMenu->Name, "") << "the A that opens types nothing";
+    RunFrame();
+    EXPECT_TRUE(fake->Printed(LetterGridDoneWord));
+    EXPECT_FALSE(fake->Printed(NameEntryCancelWord)) << "the grid stands where the answers were";
+    TapPad(PadA);   // Q
+    TapPad(PadUp);  // Shift
+    TapPad(PadA);
+    Tilt(PadLeftY, 1, 0.2);  // back to the top: the stick moves as the D-pad does
+    TapPad(PadRight);
+    TapPad(PadA);  // w
+    TapPad(PadA);
+    TapPad(PadB);  // deletes the second w
+    EXPECT_EQ(GameState, gsNameEntryEdit1) << "B deletes, it does not leave";
+    Tap(18);  // the keyboard still types beside the grid
+    EXPECT_EQ(RecordInputMenu->Name, "Qwe");
+    TapPad(PadStart);
+    EXPECT_EQ(GameState, gsNameEntry);
+    EXPECT_FALSE(LetterGrid.OpenFor(gsNameEntryEdit1));
+    RunFrame();
+    EXPECT_TRUE(fake->Printed(NameEntryCancelWord));
+
+    TapPad(PadDown);  // the town
+    ASSERT_EQ(GameState, gsNameEntryEdit2);
+    RecordInputMenu->AddText = "Os";
+    TapPad(PadA);
+    EXPECT_TRUE(LetterGrid.OpenFor(gsNameEntryEdit2));
+    Tap(KeyUp);  // a key moves between the items, and the grid goes with the editing
+    EXPECT_EQ(GameState, gsNameEntryEdit1);
+    RunFrame();
+    EXPECT_FALSE(LetterGrid.OpenFor(gsNameEntryEdit2));
+    EXPECT_FALSE(fake->Printed(LetterGridDoneWord));
+    Tap(KeyDown);
+    TapPad(PadA);
+    ASSERT_TRUE(LetterGrid.OpenFor(gsNameEntryEdit2));
+    TapPad(PadDown);
+    EXPECT_EQ(GameState, gsNameEntryEdit2) << "open, the grid takes the pad's arrows";
+    while (LetterGrid.Row != TLetterGrid::RowCount - 1) TapPad(PadUp);
+    while (LetterGrid.Column != TLetterGrid::gcDone) TapPad(PadRight);
+    TapPad(PadA);  // Done
+    EXPECT_EQ(GameState, gsNameEntry);
+    EXPECT_EQ(RecordInputMenu->AddText, "Os");
+    TapPad(PadDown);
+    TapPad(PadA);  // OK
+    EXPECT_EQ(GameState, gsConfirmSubmit);
+    EXPECT_EQ(Records.Entry(6).Name, "Qwe");
+    unsetenv("COOPWARD_SCORE_SERVER");
+}
+
+TEST_F(Pad, TheOptionsAdditionalTextOpensWithTheGridWhenThePadStartsIt) {
+    Start();
+    fake->ConnectPad();
+    TapPad(PadDown);
+    TapPad(PadA);
+    ASSERT_EQ(GameState, gsOptions);
+    EditedSettings.AddText = "Ab";
+    for (int row = orDisplay; row < orAddText; row++) TapPad(PadDown);
+    TapPad(PadA);
+    ASSERT_EQ(GameState, gsOptionsEditName);
+    EXPECT_TRUE(LetterGrid.OpenFor(gsOptionsEditName));
+    RunFrame();
+    EXPECT_TRUE(fake->Printed(LetterGridShiftWord));
+    EXPECT_FALSE(fake->Printed(OptionsApplyWord)) << "the grid stands over the rows below the text";
+    TapPad(PadB);
+    TapPad(PadLeft);  // Ü, the upper row's last
+    TapPad(PadA);
+    EXPECT_EQ(EditedSettings.AddText, "A\xDC");
+    TapPad(PadUp);
+    TapPad(PadA);  // Done
+    EXPECT_EQ(GameState, gsOptions);
+    EXPECT_EQ(OptMenu->Item, orAddText);
+    RunFrame();
+    EXPECT_TRUE(fake->Printed(OptionsApplyWord));
+
+    Tap(KeyEnter);  // the keyboard's Enter starts editing without the grid
+    EXPECT_EQ(GameState, gsOptionsEditName);
+    EXPECT_FALSE(LetterGrid.OpenFor(gsOptionsEditName));
+    Tap(KeyEnter);
+    EXPECT_EQ(GameState, gsOptions);
 }
 
 // The pad's Up is no key: a boss key set to Up does not take it.

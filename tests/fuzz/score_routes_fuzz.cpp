@@ -1,36 +1,68 @@
 // The score server's one address on any queries a client can send, without sockets: each line
 // of the input is one query string. A line "text:..." is a submission text instead, sent encoded
 // as the game sends it, with "$VALUE" standing for the one-time value the server gave last, so
-// that damaged and forged texts get as far as the database. The page of the best scores ends
-// every input.
-#include <httplib.h>
-
+// that damaged and forged texts get as far as the store. The page of the best scores ends every
+// input. The store here keeps its rows in memory and answers at once, as the real one does for
+// the values; the rows, the values and the page are the server's own.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "fuzz_support.h"
 #include "online/score_codec.h"
+#include "server/one_time_values.h"
 #include "server/score_routes.h"
 #include "server/score_store.h"
+#include "server/table_page.h"
 
 namespace {
 
 constexpr size_t MostQueries = 16;
 
-// A handler that sets no status leaves the server to answer 200.
-bool Succeeded(const httplib::Response& response) { return response.status == -1 || response.status == 200; }
+class TMemoryStore final : public TScoreStore {
+public:
+    void Issue(const std::string& address, IssueDone done) override {
+        done(TStoreOutcome::Done, Values.Issue(address, Now));
+    }
+    void Add(TScoreToAdd score, AddDone done) override {
+        if (!Values.Redeem(score.ServerValue, Now)) return done(TStoreOutcome::ValueRefused);
+        Rows.push_back({static_cast<int64_t>(Rows.size() + 1), score.Name, score.Score, score.AddText,
+                        score.ReceivedAt});
+        done(TStoreOutcome::Done);
+    }
+    std::shared_ptr<const std::string> Page() const override {
+        return std::make_shared<const std::string>(TablePage(Best(PageLength)));
+    }
+    std::vector<TStoredScore> Best(int limit) override { return std::as_const(*this).Best(limit); }
 
-httplib::Response Ask(TScoreRoutes& routes, const std::string& query) {
-    httplib::Request request;
-    request.method = "GET";
-    request.path = "/cgi/version.pl";
-    httplib::detail::parse_query_text(query, request.params);
-    httplib::Response response;
-    routes.Handle(request, response);
-    FUZZ_CHECK(Succeeded(response) || response.status == 400 || response.status == 404 ||
-                   response.status == 414 || response.status == 500,
-               "an unexpected answer " + std::to_string(response.status) + " to " + query);
-    return response;
+private:
+    std::vector<TStoredScore> Best(int limit) const {
+        std::vector<TStoredScore> best = Rows;
+        std::stable_sort(best.begin(), best.end(),
+                         [](const auto& a, const auto& b) { return a.Score > b.Score; });
+        if (best.size() > static_cast<size_t>(limit)) best.resize(static_cast<size_t>(limit));
+        return best;
+    }
+
+    const TOneTimeValues::Clock::time_point Now{std::chrono::seconds(1000)};
+    TOneTimeValues Values;
+    std::vector<TStoredScore> Rows;
+};
+
+bool Succeeded(const TAnswer& answer) { return answer.Status == 200; }
+
+TAnswer Ask(TScoreRoutes& routes, const std::string& query) {
+    TAnswer answer;
+    int answers = 0;
+    routes.Handle("/cgi/version.pl?" + query, "192.0.2.1", [&](TAnswer given) {
+        answer = std::move(given);
+        ++answers;
+    });
+    FUZZ_CHECK(answers == 1, "a query was answered " + std::to_string(answers) + " times: " + query);
+    FUZZ_CHECK(answer.Body != nullptr, "an answer without a body to " + query);
+    FUZZ_CHECK(Succeeded(answer) || answer.Status == 400 || answer.Status == 404 || answer.Status == 414,
+               "an unexpected answer " + std::to_string(answer.Status) + " to " + query);
+    return answer;
 }
 
 // Every sequence a well-formed UTF-8 encoder writes, and nothing else.
@@ -65,11 +97,9 @@ std::string Replaced(std::string text, std::string_view what, std::string_view w
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    TScoreStore store(":memory:");
-    TServerClocks clocks;
-    clocks.Steady = [] { return TOneTimeValues::Clock::time_point(std::chrono::seconds(1000)); };
-    clocks.SecondsSince1970 = [] { return int64_t{1700000000}; };
-    TScoreRoutes routes(store, clocks);
+    TMemoryStore store;
+    TRateLimits limits(0, 0);
+    TScoreRoutes routes(store, limits, [] { return int64_t{1700000000}; });
 
     std::string value;
     std::string_view rest(reinterpret_cast<const char*>(data), size);
@@ -83,14 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Ask(routes, "hs&prg=Coopward&inf=" + EncodeSubmission(text));
             continue;
         }
-        const httplib::Response response = Ask(routes, std::string(line));
-        if (!Succeeded(response) || !response.body.starts_with("OK|")) continue;
-        const std::string given = ServerValue(response.body);
+        const TAnswer response = Ask(routes, std::string(line));
+        if (!Succeeded(response) || !response.Body->starts_with("OK|")) continue;
+        const std::string given = ServerValue(*response.Body);
         if (!given.empty()) value = given;
     }
-    const httplib::Response page = Ask(routes, "prg=Coopward&show&type=0");
-    FUZZ_CHECK(Succeeded(page) && page.body.starts_with("<!DOCTYPE html>"),
+    const TAnswer page = Ask(routes, "prg=Coopward&show&type=0");
+    FUZZ_CHECK(Succeeded(page) && page.Body->starts_with("<!DOCTYPE html>"),
                "the page of the best scores is missing");
-    FUZZ_CHECK(IsUtf8(page.body), "the page of the best scores is not UTF-8");
+    FUZZ_CHECK(IsUtf8(*page.Body), "the page of the best scores is not UTF-8");
     return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "online/conn_thread.h"
 #include "online/score_codec.h"
@@ -18,8 +20,9 @@ int StatusOf(const httplib::Result& result) { return result ? result->status : -
 }  // namespace
 
 TEST_F(ScoreServerTest, TheGamesSubmissionReachesTheDatabase) {
+    Start();
     {
-        ConnThread worker({"B\xE4r \x80", -250, "Farm 7"}, Server.Base());
+        ConnThread worker({"B\xE4r \x80", -250, "Farm 7"}, Base());
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (worker.Outcome() == TSubmissionOutcome::Running &&
                std::chrono::steady_clock::now() < deadline) {
@@ -36,6 +39,7 @@ TEST_F(ScoreServerTest, TheGamesSubmissionReachesTheDatabase) {
 }
 
 TEST_F(ScoreServerTest, VersionCheckHandsOutAFreshValueEachTime) {
+    Start();
     httplib::Result result = Get("/cgi/version.pl?version&prg=Coopward");
     ASSERT_EQ(StatusOf(result), 200);
     EXPECT_TRUE(VersionAccepted(result->body));
@@ -51,6 +55,7 @@ TEST_F(ScoreServerTest, VersionCheckHandsOutAFreshValueEachTime) {
 }
 
 TEST_F(ScoreServerTest, AChangedCharacterInTheFieldsMarksOrValueIsRefused) {
+    Start();
     const std::string value = IssueValue();
     const std::string text = BuildSubmissionText("Ann", 1234, value, "hi");
     const std::string encoded = EncodeSubmission(text);
@@ -72,13 +77,14 @@ TEST_F(ScoreServerTest, AChangedCharacterInTheFieldsMarksOrValueIsRefused) {
         ++tried;
     }
     EXPECT_GT(tried, 80);
-    EXPECT_EQ(Store->Count(), 0);
+    EXPECT_EQ(Stored(), 0);
     // The damaged copies did not use the value up.
     EXPECT_EQ(StatusOf(Submit(encoded)), 200);
-    EXPECT_EQ(Store->Count(), 1);
+    EXPECT_EQ(Stored(), 1);
 }
 
 TEST_F(ScoreServerTest, AOneTimeValueLetsOneSubmissionThrough) {
+    Start();
     const std::string value = IssueValue();
     const std::string first = EncodeSubmission(BuildSubmissionText("Ann", 500, value, ""));
     const std::string second = EncodeSubmission(BuildSubmissionText("Bob", 900, value, ""));
@@ -87,10 +93,11 @@ TEST_F(ScoreServerTest, AOneTimeValueLetsOneSubmissionThrough) {
     EXPECT_EQ(accepted->body, "OK");
     EXPECT_EQ(StatusOf(Submit(first)), 400);
     EXPECT_EQ(StatusOf(Submit(second)), 400);
-    EXPECT_EQ(Store->Count(), 1);
+    EXPECT_EQ(Stored(), 1);
 }
 
 TEST_F(ScoreServerTest, RefusesForgedOversizedAndIncompleteQueriesAndStoresNothing) {
+    Start();
     const std::string value = IssueValue();
     // The longest name and text the game allows.
     const std::string good = EncodeSubmission(BuildSubmissionText("Tenletters", 500, value, "Hen house1"));
@@ -118,7 +125,7 @@ TEST_F(ScoreServerTest, RefusesForgedOversizedAndIncompleteQueriesAndStoresNothi
         {"9000 characters", submission + "&inf=" + std::string(9000, filler), 414},
     };
     for (const Case& c : cases) EXPECT_EQ(StatusOf(Get(c.target)), c.status) << c.name;
-    EXPECT_EQ(Store->Count(), 0);
+    EXPECT_EQ(Stored(), 0);
     // None of them used the value up.
     EXPECT_EQ(StatusOf(Submit(good)), 200);
     const std::vector<TStoredScore> stored = Store->Best(10);
@@ -128,16 +135,18 @@ TEST_F(ScoreServerTest, RefusesForgedOversizedAndIncompleteQueriesAndStoresNothi
 }
 
 TEST_F(ScoreServerTest, AValueExpiresAfterTenMinutes) {
+    Start();
     const std::string kept = IssueValue();
     AdvanceClocks(9min + 59s);
     EXPECT_EQ(StatusOf(Submit(EncodeSubmission(BuildSubmissionText("Ann", 1, kept, "")))), 200);
     const std::string late = IssueValue();
     AdvanceClocks(10min);
     EXPECT_EQ(StatusOf(Submit(EncodeSubmission(BuildSubmissionText("Ann", 2, late, "")))), 400);
-    EXPECT_EQ(Store->Count(), 1);
+    EXPECT_EQ(Stored(), 1);
 }
 
 TEST_F(ScoreServerTest, OtherQueriesAreNotFound) {
+    Start();
     for (std::string target :
          {"/cgi/version.pl", "/cgi/version.pl?version", "/cgi/version.pl?version&prg=Other",
           "/cgi/version.pl?prg=Coopward", "/cgi/version.pl?prg=Coopward&show&type=1",
@@ -148,11 +157,15 @@ TEST_F(ScoreServerTest, OtherQueriesAreNotFound) {
 }
 
 TEST_F(ScoreServerTest, TheTablePageListsTheBestFirstWithNamesEscaped) {
-    ASSERT_TRUE(Store->Add("Low", 50, "", 1));
-    ASSERT_TRUE(Store->Add("<b>&\"", 900, "<i>'", 2));
-    ASSERT_TRUE(Store->Add("Mid", 300, "", 3));
-    ASSERT_TRUE(Store->Add("Z\xE9", 900, "", 4));  // ties go in the order they came
-    ASSERT_TRUE(Store->Add("Minus", -1, "", 5));
+    Start();
+    for (const auto& [name, score, text] : std::vector<std::tuple<std::string, int32_t, std::string>>{
+             {"Low", 50, ""},
+             {"<b>&\"", 900, "<i>'"},
+             {"Mid", 300, ""},
+             {"Z\xE9", 900, ""},  // ties go in the order they came
+             {"Minus", -1, ""}}) {
+        ASSERT_EQ(AddNow(*Store, name, score, text, StartSeconds), TStoreOutcome::Done);
+    }
     httplib::Result result = Get("/cgi/version.pl?prg=Coopward&show&type=0");
     ASSERT_EQ(StatusOf(result), 200);
     EXPECT_EQ(result->get_header_value("Content-Type"), "text/html; charset=utf-8");

@@ -12,6 +12,7 @@
 #include "engine/system/message_text.h"
 #include "engine/system/scene_renderer.h"
 #include "engine/system/system_cursor.h"
+#include "engine/system/virtual_pad.h"
 #include "platform/platform.h"
 
 namespace {
@@ -33,6 +34,7 @@ void iWindowDestroy() {
 
 int iWindowEvent() {
     TEngineState& engine = Engine();
+    StepVirtualPad();
     PumpEvents(engine);
     if (engine.windowEvents.empty()) return weNone;
     const int kind = engine.windowEvents.front();
@@ -69,6 +71,7 @@ int iEngineOpen(int windowed) {
     if (!engine.window.Open(windowed != 0)) return 0;
     engine.textures.SetRenderer(engine.window.Renderer());
     StartPads();
+    StartVirtualPad();
     engine.presenter.Invalidate();
     engine.ClearScene();
     engine.exitRequested = false;
@@ -81,6 +84,7 @@ void iEngineClose() { Engine().ClearScene(); }
 
 void iFrameBegin() {
     TEngineState& engine = Engine();
+    StepVirtualPad();
     PumpEvents(engine);
     engine.input.BeginFrame();
     engine.pads.BeginFrame();
