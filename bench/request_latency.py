@@ -2,7 +2,8 @@
 """The latency of ordinary requests to a server on this machine: a few keep-alive connections from
 127.0.0.1 asking one path over and over for a while. A request still unanswered when the time is
 up, or past its timeout, counts with the time it had waited (so a server that stops answering
-shows as slow, not as missing). Prints one line: the requests, the unanswered, p50, p99, max.
+shows as slow, not as missing). Prints one line: p99, p50, max, the requests, those that failed
+(an error, a timeout or a status other than 200) and those still waiting at the end.
 
 Usage: request_latency.py PORT PATH [--seconds S] [--connections N] [--timeout S]
 """
@@ -23,7 +24,7 @@ def main():
 
     lock = threading.Lock()
     times = []
-    unanswered = [0]
+    failed = [0]
     in_flight = {}
     until = time.monotonic() + options.seconds
 
@@ -48,7 +49,7 @@ def main():
                 if finished <= until or ok:
                     times.append(finished - started)
                     if not ok:
-                        unanswered[0] += 1
+                        failed[0] += 1
             if not ok:
                 connection.close()
                 connection = None
@@ -61,7 +62,8 @@ def main():
         # Still waiting now: counted with the wait so far.
         now = time.monotonic()
         waits = sorted(times + [now - started for started in in_flight.values()])
-        unanswered_now = unanswered[0] + len(in_flight)
+        failed_now = failed[0]
+        waiting = len(in_flight)
     if not waits:
         print("no requests")
         return
@@ -70,7 +72,7 @@ def main():
         return waits[min(len(waits) - 1, int(share * len(waits)))] * 1000
 
     print(f"p99 {percentile(0.99):.1f} ms, p50 {percentile(0.5):.1f} ms, max {waits[-1] * 1000:.0f} ms "
-          f"({len(waits)} requests, {unanswered_now} unanswered or failed)")
+          f"({len(waits)} requests, {failed_now} failed, {waiting} waiting at the end)")
 
 
 if __name__ == "__main__":

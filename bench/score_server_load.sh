@@ -137,10 +137,10 @@ measure() {
   echo "  holding 1,000 slow clients and 10,000 idle connections"
   python3 "$holder" "$port" --slow 1000 --idle 10000 --seconds 600 >"$work/holder.out" 2>&1 &
   holder_pid=$!
-  # Until (nearly) all are held, at most a minute.
+  # Until 95 % are held (the server closes and they reopen all the time), at most a minute.
   for _ in $(seq 60); do
     sleep 1
-    tail -n 1 "$work/holder.out" | awk '{ gsub(",", ""); held = $2 + $4 } END { exit !(held >= 10900) }' && break
+    tail -n 1 "$work/holder.out" | awk '{ gsub(",", ""); held = $2 + $4 } END { exit !(held >= 10450) }' && break
   done
   echo "    $(tail -n 1 "$work/holder.out")"
   result[$name,p99]=$(python3 "$source_dir/bench/request_latency.py" "$port" "/cgi/version.pl?version&prg=Coopward" \

@@ -54,9 +54,17 @@ class Client:
                                                      source_address=(source, 0))
 
     def get(self, path):
-        """(status, body, headers)."""
-        self.connection.request("GET", path)
-        response = self.connection.getresponse()
+        """(status, body, response). Asks again, once, on a new connection when the server had
+        closed this one while it idled (as it does after the idle timeout), as browsers do."""
+        for attempt in range(2):
+            try:
+                self.connection.request("GET", path)
+                response = self.connection.getresponse()
+                break
+            except (http.client.RemoteDisconnected, ConnectionResetError, BrokenPipeError):
+                self.connection.close()
+                if attempt:
+                    raise
         body = response.read().decode("utf-8", "replace")
         return response.status, body, response
 
@@ -301,17 +309,20 @@ class Refusals(ServerTest):
         garbage = bytes((i * 7 + 13) % 251 for i in range(page_size))
         cases = {
             # The header's magic string gone: not a database at all.
-            "header": garbage[:100] + intact[100:],
-            # The scores table's pages overwritten, the schema on page 1 intact.
-            "table": intact[:page_size] + garbage * (len(intact) // page_size - 1),
+            "header": (garbage[:100] + intact[100:], "not a database"),
+            # The scores table's pages overwritten, the schema on page 1 intact: readable until the
+            # table is read.
+            "table": (intact[:page_size] + garbage * (len(intact) // page_size - 1), r"malformed|corrupt|page \d"),
         }
-        for case, content in cases.items():
+        for case, (content, reason) in cases.items():
             with self.subTest(case=case):
                 self.database.write_bytes(content)
                 status, out, err = self.refused(*QUICK)
                 self.assertEqual(status, 1, out + err)
                 self.assertNotIn("listening", out)
-                self.assertTrue(err.strip(), "no reason given")
+                # SQLite's own reason, and the file it is about.
+                self.assertRegex(err.lower(), reason)
+                self.assertIn(str(self.database), err)
 
     def test_refuses_a_read_only_database(self):
         # Run as nobody: root writes whatever the modes say.
@@ -332,13 +343,17 @@ class Refusals(ServerTest):
                 status, out, err = self.refused(*QUICK, database=database, user="nobody")
                 self.assertEqual(status, 1, out + err)
                 self.assertNotIn("listening", out)
-                self.assertTrue(err.strip(), "no reason given")
+                self.assertRegex(err.lower(), "readonly|read-only|permission")
 
     def test_refuses_a_port_another_server_listens_on(self):
         _, port = self.start(*QUICK)
         status, out, err = self.refused(*QUICK, database=self.folder / "other.db", port=port)
         self.assertEqual(status, 1, out + err)
         self.assertNotIn("listening", out)
+        self.assertIn("in use", err)
+        # The first one serves on, alone.
+        for _ in range(5):
+            self.assertEqual(self.client(port).get(VERSION)[0], 200)
 
 
 class Floods(ServerTest):
