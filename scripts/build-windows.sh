@@ -24,7 +24,7 @@ say() { echo "== $*"; }
 
 # --- the tools ---------------------------------------------------------------------------------
 packages=(mingw-w64 cmake make pkg-config dpkg-dev zip python3 python3-cairo python3-pil python3-numpy
-          fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans googletest wine wine64 xvfb)
+          fonts-comfortaa fonts-dejavu-core googletest wine wine64 xvfb)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

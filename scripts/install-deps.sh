@@ -6,12 +6,14 @@ packages=(
   # build
   cmake g++ make pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
-  # the score submission (libcurl) and the score server (cpp-httplib, SQLite)
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
+  # the score submission (libcurl) and the score server (cpp-httplib, Boost, SQLite, libpq)
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libpq-dev
+  # the score server's cluster test: a throwaway PostgreSQL and HAProxy in front of two servers
+  postgresql-15 haproxy
   googletest libgtest-dev
   # making the game data from assets/
   python3 python3-cairo python3-pil python3-numpy
-  fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans
+  fonts-comfortaa fonts-dejavu-core
   # real-window tests
   xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
   # the install test checks the installed AppStream metainfo
@@ -27,9 +29,9 @@ packages=(
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
-            libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
+            libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libpq-dev
             python3 python3-cairo python3-pil python3-numpy
-            fonts-comfortaa fonts-dejavu-core fonts-fantasque-sans x11-utils)
+            fonts-comfortaa fonts-dejavu-core x11-utils)
 fi
 
 missing=()

@@ -1,10 +1,17 @@
-"""The game font "data/_font/CyrillicHover.wid": Fantasque Sans Mono Bold on a 16 x 16 glyph grid.
+"""The game font "data/_font/CyrillicHover.wid": Comfortaa Bold on a 16 x 16 glyph grid, with a
+second grid of halos.
 
-Fantasque Sans Mono is a rounded, hand-drawn looking monospaced face that suits a cartoon yard
-and stays legible at the small sizes of the menus. Glyphs are white with a thin dark-brown
-outline baked in: the engine multiplies them by the print colour, so white and yellow texts keep
-a dark rim on the light grass of the play field while black texts stay plain black.
-The four Windows-1252 characters Fantasque lacks (ˆ ‰ ˜ ™) come from DejaVu Sans Mono Bold.
+Comfortaa is the rounded face of the signs, the menu items and the logo, so the boards' texts
+now match the rest of the lettering. The font is monospaced for the game (every character
+advances the same, so columns of scores line up): each glyph is centred in the advance box, and
+the few wide ones (M, W, O, @, ...) are narrowed to fit it.
+
+The atlas holds two grids of the same cells. The upper one is the glyph's fill, white, shape in
+alpha; the engine tints it with the print colour. The lower one is the glyph's halo: the fill
+grown by HALO_RADIUS pixels all round, white, shape in alpha, which the engine draws first under
+the fill in a colour of its own that stands out from the print colour (dark under white, yellow
+and red texts, light under black ones). A text therefore reads on any ground, the dark green
+boards and the light grass alike.
 """
 import io
 import shutil
@@ -13,22 +20,20 @@ from pathlib import Path
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
-from formats.wid import GRID, FontMetrics, encode
-from lib.style import OUTLINE
+from formats.wid import GRID, HALO_GRID, FontMetrics, encode
 
-PRIMARY = Path("/usr/share/fonts/truetype/fantasque-sans/Normal/TTF/FantasqueSansMono-Bold.ttf")
-FALLBACK = Path("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf")
-PRIMARY_SIZE = 124  # Fantasque's advance at this size is 64.2 px
-FALLBACK_SIZE = 110  # DejaVu's capitals are then as tall as Fantasque's (80 px)
+FACE = Path("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")
+FACE_SIZE = 90  # capitals 70 px tall
 LICENCE = Path(__file__).with_name("LICENSE.txt")
 
 ADVANCE = 64  # pixels: crisp up to the pause text's scale 2 in full screen
 WORLD_ADVANCE_MILLI = 1100  # one advance is 1.1 world units at scale 1
-OUTLINE_RADIUS = 4  # ~1 screen pixel at the menus' scale 0.5 in full screen
-LEFT_PAD = 8  # room for overhangs and the outline left and right of the advance box
+WIDEST_INK = 66  # wider glyphs are narrowed to this: 1 px over each side of the advance box
+HALO_RADIUS = 10  # ~2.1 screen pixels at the menus' scale 0.5 in an 800 x 600 window
+LEFT_PAD = 12  # room for the overhang, the halo and one clear pixel left and right of the box
 CELL_WIDTH = ADVANCE + 2 * LEFT_PAD
-BASELINE = 118  # room above for the accents of capitals (Š, Å) and their outline
-CELL_HEIGHT = 152  # and below for descenders and the low quote (‚)
+BASELINE = 110  # room above for the accents of capitals (À, Å) and their halo
+CELL_HEIGHT = 144  # and below for descenders and the low quote (‚); both multiples of 8
 
 SPACES = {0x20, 0xA0}
 SUBSTITUTES = {0xAD: "-"}  # the soft hyphen shows as a hyphen, as Windows draws it
@@ -47,84 +52,92 @@ def game_codes() -> list:
     return codes
 
 
-def _mask(font, text: str, stroke: int, origin_x: int) -> np.ndarray:
-    """Coverage (0..1) of text drawn with its baseline origin at (origin_x, BASELINE) in a cell."""
-    margin = 40  # draw on a larger canvas first, so that ink outside the cell is caught
-    canvas = Image.new("L", (CELL_WIDTH + 2 * margin, CELL_HEIGHT + 2 * margin), 0)
-    ImageDraw.Draw(canvas).text(
-        (origin_x + margin, BASELINE + margin), text, font=font, fill=255, anchor="ls",
-        stroke_width=stroke, stroke_fill=255,
-    )
-    # The ink must keep one clear pixel inside the cell, so that filtering never reaches a neighbour.
-    left, top, right, bottom = canvas.getbbox() or (margin + 1, margin + 1, margin + 2, margin + 2)
-    if left <= margin or top <= margin or right >= margin + CELL_WIDTH or bottom >= margin + CELL_HEIGHT:
-        raise ValueError(f"glyph {text!r} does not fit in its {CELL_WIDTH} x {CELL_HEIGHT} cell")
-    full = np.asarray(canvas, np.float32) / 255.0
-    return full[margin : margin + CELL_HEIGHT, margin : margin + CELL_WIDTH]
-
-
 class GlyphSource:
-    """Renders one character into a cell: from Fantasque, or from DejaVu where Fantasque has none."""
+    """Renders one character's fill into a cell, centred in the advance box on the baseline."""
 
     def __init__(self):
-        self.primary = ImageFont.truetype(str(PRIMARY), PRIMARY_SIZE)
-        self.fallback = ImageFont.truetype(str(FALLBACK), FALLBACK_SIZE)
-        missing = self.primary.getmask("\uffff")
-        self._primary_notdef = (missing.size, bytes(missing))
+        self.face = ImageFont.truetype(str(FACE), FACE_SIZE)
+        missing = self.face.getmask("\uffff")
+        self._notdef = (missing.size, bytes(missing))
 
     def has_glyph(self, char: str) -> bool:
-        mask = self.primary.getmask(char)
-        return (mask.size, bytes(mask)) != self._primary_notdef
+        mask = self.face.getmask(char)
+        return (mask.size, bytes(mask)) != self._notdef
 
-    def masks(self, char: str, stroke: int):
-        """(fill, fill with outline) coverage of the character in its cell."""
-        if self.has_glyph(char):
-            return _mask(self.primary, char, 0, LEFT_PAD), _mask(self.primary, char, stroke, LEFT_PAD)
-        # DejaVu's advance is wider: centre its ink in the advance box instead.
-        left, _, right, _ = self.fallback.getmask(char).getbbox()
-        origin = LEFT_PAD + round((ADVANCE - (right - left)) / 2 - left)
-        return _mask(self.fallback, char, 0, origin), _mask(self.fallback, char, stroke, origin)
+    def fill(self, char: str) -> np.ndarray:
+        """Coverage (0..1) of the character in its cell."""
+        if not self.has_glyph(char):
+            raise ValueError(f"{FACE.name} has no glyph for {char!r}")
+        margin = 60
+        canvas = Image.new("L", (4 * ADVANCE + 2 * margin, CELL_HEIGHT + 2 * margin), 0)
+        ImageDraw.Draw(canvas).text((margin, BASELINE + margin), char, font=self.face, fill=255, anchor="ls")
+        left, top, right, bottom = canvas.getbbox()
+        ink = canvas.crop((left, top, right, bottom))
+        if ink.width > WIDEST_INK:
+            ink = ink.resize((WIDEST_INK, ink.height), Image.LANCZOS)
+        x = LEFT_PAD + (ADVANCE - ink.width) // 2
+        y = top - margin
+        clear = HALO_RADIUS + 1  # the halo and one clear pixel stay inside the cell
+        if x < clear or y < clear or x + ink.width > CELL_WIDTH - clear or y + ink.height > CELL_HEIGHT - clear:
+            raise ValueError(f"glyph {char!r} and its halo do not fit in the {CELL_WIDTH} x {CELL_HEIGHT} cell")
+        cell = np.zeros((CELL_HEIGHT, CELL_WIDTH), np.float32)
+        cell[y : y + ink.height, x : x + ink.width] = np.asarray(ink, np.float32) / 255.0
+        return cell
 
-    def underscore(self, stroke: int):
+    def underscore(self):
         """A bar as wide as the whole cell, so that a row of underscores printed with the menus'
-        spacing of 0.1 joins into one line; its height and depth are Fantasque's."""
-        fill = _mask(self.primary, "_", 0, LEFT_PAD)
-        rows = np.nonzero(fill.max(axis=1) > 0.5)[0]
-        bar = np.zeros_like(fill)
-        bar[rows[0] : rows[-1] + 1, 1 + stroke : CELL_WIDTH - 1 - stroke] = 1.0
-        outlined = np.zeros_like(fill)
-        outlined[rows[0] - stroke : rows[-1] + 1 + stroke, 1 : CELL_WIDTH - 1] = 1.0
-        return bar, outlined
+        spacing of 0.1 joins into one line; its height and depth are Comfortaa's. Its halo
+        lies above and below it only: the neighbours carry the line on."""
+        bar = np.zeros((CELL_HEIGHT, CELL_WIDTH), np.float32)
+        rows = np.nonzero(self.fill("_").max(axis=1) > 0.5)[0]
+        bar[rows[0] : rows[-1] + 1, 1 : CELL_WIDTH - 1] = 1.0
+        halo = np.zeros_like(bar)
+        halo[rows[0] - HALO_RADIUS : rows[-1] + 1 + HALO_RADIUS, 1 : CELL_WIDTH - 1] = 1.0
+        return bar, halo
+
+
+def grow(fill: np.ndarray, radius: int) -> np.ndarray:
+    """The fill grown by radius pixels all round (a round brush): solid from the fill's half-covered
+    edge outwards, its own edge kept soft."""
+    fill = np.minimum(1.0, 2.0 * fill)
+    halo = fill.copy()
+    height, width = fill.shape
+    for dy in range(-radius - 1, radius + 2):
+        for dx in range(-radius - 1, radius + 2):
+            weight = min(1.0, max(0.0, radius + 0.5 - float(np.hypot(dx, dy))))
+            if weight == 0:
+                continue
+            shifted = np.zeros_like(fill)
+            shifted[max(0, dy) : height + min(0, dy), max(0, dx) : width + min(0, dx)] = fill[
+                max(0, -dy) : height + min(0, -dy), max(0, -dx) : width + min(0, -dx)
+            ]
+            np.maximum(halo, shifted * weight, out=halo)
+    return halo
 
 
 def cap_height(source: GlyphSource) -> int:
-    fill, _ = source.masks("H", 0)
-    rows = np.nonzero(fill.max(axis=1) > 0.5)[0]
+    rows = np.nonzero(source.fill("H").max(axis=1) > 0.5)[0]
     assert rows[-1] == BASELINE - 1, "capitals must stand on the baseline"
     return BASELINE - rows[0]
 
 
 def render_atlas(codes) -> np.ndarray:
-    """The 16 x 16 grid of glyphs as straight RGBA: white fill, dark outline, shape in alpha."""
+    """The two 16 x 16 grids as straight RGBA, white, shapes in alpha: fills above, halos below."""
     source = GlyphSource()
-    outline = np.array(OUTLINE, np.float32)
-    # Transparent pixels carry the outline's colour, the colour at every glyph's edge, so that
-    # filtering shows no fringe (and the PNG stays small).
-    atlas = np.zeros((GRID * CELL_HEIGHT, GRID * CELL_WIDTH, 4), np.float32)
-    atlas[:, :, :3] = outline
+    atlas = np.zeros((2 * GRID * CELL_HEIGHT, GRID * CELL_WIDTH, 4), np.float32)
+    atlas[:, :, :3] = 1.0  # transparent texels white too, so that filtering shows no fringe
+    halo_top = GRID * CELL_HEIGHT
     for code in codes:
         if code in SPACES:
             continue
         if code == UNDERSCORE:
-            fill, outer = source.underscore(OUTLINE_RADIUS)
+            fill, halo = source.underscore()
         else:
-            char = SUBSTITUTES.get(code, bytes([code]).decode("cp1252"))
-            fill, outer = source.masks(char, OUTLINE_RADIUS)
-        whiteness = np.divide(fill, outer, out=np.zeros_like(fill), where=outer > 0)
-        colour = outline + (1.0 - outline) * whiteness[:, :, None]
+            fill = source.fill(SUBSTITUTES.get(code, bytes([code]).decode("cp1252")))
+            halo = grow(fill, HALO_RADIUS)
         top, left = (code // GRID) * CELL_HEIGHT, (code % GRID) * CELL_WIDTH
-        atlas[top : top + CELL_HEIGHT, left : left + CELL_WIDTH, :3] = colour
-        atlas[top : top + CELL_HEIGHT, left : left + CELL_WIDTH, 3] = outer
+        atlas[top : top + CELL_HEIGHT, left : left + CELL_WIDTH, 3] = fill
+        atlas[halo_top + top : halo_top + top + CELL_HEIGHT, left : left + CELL_WIDTH, 3] = halo
     return np.clip(np.round(atlas * 255), 0, 255).astype(np.uint8)
 
 
@@ -137,6 +150,7 @@ def metrics(source: GlyphSource) -> FontMetrics:
         baseline=BASELINE,
         cap_height=cap_height(source),
         world_advance_milli=WORLD_ADVANCE_MILLI,
+        flags=HALO_GRID,
     )
 
 

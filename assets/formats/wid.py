@@ -22,6 +22,10 @@ class FontMetrics:
     baseline: int  # from the cell's top
     cap_height: int
     world_advance_milli: int  # world advance at scale 1, thousandths of a world unit
+    flags: int = 0  # HALO_GRID: a second 16 x 16 grid below the first holds each glyph's halo
+
+
+HALO_GRID = 1
 
 
 def coverage_bits(codes) -> bytes:
@@ -41,7 +45,7 @@ def encode(metrics: FontMetrics, codes, atlas_png: bytes) -> bytes:
         metrics.baseline,
         metrics.cap_height,
         metrics.world_advance_milli,
-        0,
+        metrics.flags,
         coverage_bits(codes),
         len(atlas_png),
     )
@@ -55,7 +59,7 @@ def decode(data: bytes):
     magic, *numbers, bits, length = HEADER.unpack_from(data)
     if magic != MAGIC:
         raise ValueError(f"not a game font: magic {magic!r}")
-    metrics = FontMetrics(*numbers[:7])
+    metrics = FontMetrics(*numbers)
     codes = [c for c in range(256) if bits[c >> 3] & (1 << (c & 7))]
     png = data[HEADER.size : HEADER.size + length]
     if len(png) != length:

@@ -1,10 +1,16 @@
 """The egg cannon: its barrel (data/gun.png) and its cart wheel (data/gun_wheel.png).
 
 The barrel turns about the middle of its picture; at orientation 0 it points up and to the
-right at 45 degrees (the firing direction is the aim plus 45 degrees). The loaded egg sits
-just off its muzzle, about 2 world units (100 px) from the pivot. A lit fuse rises from the
-barrel's upper-left side, where the game sends up its sparks. The wheels (scale 2) turn as
-the cannon recoils, so their spokes must show.
+right at 45 degrees (the firing direction is the aim plus 45 degrees). The loaded egg is drawn
+under the barrel, at a place that turns by only 0.7 of the aim around a point below and left of
+the pivot, and the egg picture's egg lies right of and below the sprite's point. Seen from the
+barrel, the egg's middle therefore wanders over a short arc right of the firing line through
+the pivot: 88 to 128 px along it, 22 to 32 px right of it. The barrel runs
+along that arc, parallel to the firing line, and ends in an open bell mouth whose lips hold the
+egg at every aim: the egg shows between them and flies out along the barrel. The lower lip
+curls in at its tip to stay inside the picture's corner. A lit fuse rises from the barrel's
+upper-left side, where the game sends up its sparks. The wheels (scale 2) turn as the cannon
+recoils, so their spokes must show.
 """
 import math
 import sys
@@ -24,8 +30,25 @@ BARREL = (0.2, 0.42, 0.7)
 GOLD = (0.98, 0.76, 0.22)
 GUN_SIZE = 240
 WHEEL_SIZE = 160
-BREECH, MUZZLE = -50, 96           # along the barrel, px from the pivot
-BORE = 22                          # half width of the barrel at the breech
+AXIS = 22                          # the barrel's axis, px right of the firing line through the pivot
+BREECH, THROAT = -50, 80           # along the barrel, px from the pivot: its back, the bell's throat
+BORE = 18                          # half width of the barrel's tube
+UPPER_TIP, LOWER_TIP = 134, 128    # where the bell's lips end, along the barrel
+LIP = 11                           # the lips' thickness
+
+def smoothstep(t):
+    t = min(1.0, max(0.0, t))
+    return t * t * (3 - 2 * t)
+
+
+def upper_inner(x):
+    """The upper lip's inner edge, px right of the firing line (the pivot's line)."""
+    return 14 - 4 * smoothstep((x - THROAT) / 48)
+
+
+def lower_inner(x):
+    """The lower lip's inner edge: it opens wide over the egg's arc and curls in at its tip."""
+    return 30 + 6 * smoothstep((x - THROAT) / 14) - 7 * smoothstep((x - 112) / 16)
 
 
 def outline(ctx, width=OUTLINE_WIDTH):
@@ -34,9 +57,9 @@ def outline(ctx, width=OUTLINE_WIDTH):
     ctx.stroke()
 
 
-def across(colour, half, light=0.45, dark=0.45):
-    """Shading across a tube lying along x: lit on its upper-left side (local -y)."""
-    grad = cairo.LinearGradient(0, -half, 0, half)
+def across(colour, top, bottom, light=0.45, dark=0.45):
+    """Shading across a tube lying along x from y = top to bottom: lit on its upper-left side."""
+    grad = cairo.LinearGradient(0, top, 0, bottom)
     grad.add_color_stop_rgb(0.0, *lighten(colour, 0.15))
     grad.add_color_stop_rgb(0.22, *lighten(colour, light))
     grad.add_color_stop_rgb(0.5, *colour)
@@ -44,59 +67,75 @@ def across(colour, half, light=0.45, dark=0.45):
     return grad
 
 
-def half_width(x):
-    """The barrel narrows a little towards the muzzle."""
-    t = (x - BREECH) / (MUZZLE - BREECH)
-    return BORE * (1 - 0.16 * t)
+def lip_path(ctx, inner, outer, start, tip):
+    """A lip between the curves inner(x) and outer(x) from start to tip, its tip rounded."""
+    steps = [start + (tip - start) * i / 24 for i in range(25)]
+    ctx.move_to(start, inner(start))
+    for x in steps[1:]:
+        ctx.line_to(x, inner(x))
+    a, b = inner(tip), outer(tip)
+    ctx.curve_to(tip + 4, a, tip + 4, b, tip, b)
+    for x in reversed(steps[:-1]):
+        ctx.line_to(x, outer(x))
+    ctx.close_path()
 
 
 def barrel(ctx):
+    top, bottom = AXIS - BORE, AXIS + BORE
     # body
-    ctx.move_to(BREECH, -half_width(BREECH))
-    ctx.line_to(MUZZLE - 10, -half_width(MUZZLE - 10))
-    ctx.line_to(MUZZLE - 10, half_width(MUZZLE - 10))
-    ctx.line_to(BREECH, half_width(BREECH))
-    ctx.curve_to(BREECH - 16, half_width(BREECH), BREECH - 16, -half_width(BREECH),
-                 BREECH, -half_width(BREECH))
+    ctx.move_to(BREECH, top)
+    ctx.line_to(THROAT - 6, top)
+    ctx.line_to(THROAT - 6, bottom)
+    ctx.line_to(BREECH, bottom)
+    ctx.curve_to(BREECH - 16, bottom, BREECH - 16, top, BREECH, top)
     ctx.close_path()
-    ctx.set_source(across(BARREL, BORE))
+    ctx.set_source(across(BARREL, top, bottom))
     ctx.fill_preserve()
     outline(ctx)
     # the knob at the back
-    ctx.arc(BREECH - 17, 0, 8, 0, 2 * math.pi)
-    ctx.set_source(lit_gradient(GOLD, BREECH - 25, -8, BREECH - 9, 8))
+    ctx.arc(BREECH - 17, AXIS, 8, 0, 2 * math.pi)
+    ctx.set_source(lit_gradient(GOLD, BREECH - 25, AXIS - 8, BREECH - 9, AXIS + 8))
     ctx.fill_preserve()
     outline(ctx)
     # golden bands
-    for x, w in ((BREECH + 6, 9), (-6, 10), (MUZZLE - 30, 8)):
-        h = half_width(x) + 2.5
-        rounded_rect_path(ctx, x - w / 2, -h, w, 2 * h, 3)
-        ctx.set_source(across(GOLD, h, light=0.5, dark=0.35))
+    for x, w in ((BREECH + 6, 9), (20, 10)):
+        rounded_rect_path(ctx, x - w / 2, top - 2.5, w, 2 * BORE + 5, 3)
+        ctx.set_source(across(GOLD, top - 2.5, bottom + 2.5, light=0.5, dark=0.35))
         ctx.fill_preserve()
         outline(ctx, 2.5)
     # a star on the barrel between the bands
-    star(ctx, 18, 1, 9)
-    # the flared muzzle, and the dark bore seen end-on
-    h0, h1 = half_width(MUZZLE - 12) + 2, half_width(MUZZLE) + 8
-    ctx.move_to(MUZZLE - 14, -h0)
-    ctx.curve_to(MUZZLE - 4, -h0, MUZZLE - 2, -h1, MUZZLE + 2, -h1)
-    ctx.line_to(MUZZLE + 2, h1)
-    ctx.curve_to(MUZZLE - 2, h1, MUZZLE - 4, h0, MUZZLE - 14, h0)
-    ctx.close_path()
-    ctx.set_source(across(GOLD, h1, light=0.5, dark=0.35))
-    ctx.fill_preserve()
-    outline(ctx)
+    star(ctx, 50, AXIS + 1, 9)
+    # the bell: the dark bore at its throat, then two golden lips with nothing between them,
+    # where the loaded egg (drawn under the barrel) shows
     ctx.save()
-    ctx.translate(MUZZLE + 2, 0)
-    ctx.scale(7, h1 - 1)
+    ctx.translate(THROAT - 2, (upper_inner(THROAT) + lower_inner(THROAT)) / 2)
+    ctx.scale(7, (lower_inner(THROAT) - upper_inner(THROAT)) / 2 + 1)
     ctx.arc(0, 0, 1, 0, 2 * math.pi)
     ctx.restore()
-    ctx.set_source(lit_gradient(warm_dark(BARREL, 0.75), MUZZLE - 5, -h1, MUZZLE + 9, h1))
+    ctx.set_source(lit_gradient(warm_dark(BARREL, 0.75), THROAT - 9, top, THROAT + 5, bottom))
     ctx.fill_preserve()
     outline(ctx)
+    start = THROAT - 8
+    lip_path(ctx, upper_inner, lambda x: upper_inner(x) - LIP - 4 * smoothstep((x - start) / 40), start,
+             UPPER_TIP)
+    ctx.set_source(across(GOLD, upper_inner(start) - LIP - 2, upper_inner(start), light=0.5, dark=0.2))
+    ctx.fill_preserve()
+    outline(ctx)
+    # thinner at its tip, which reaches into the picture's corner
+    lip_path(ctx, lower_inner, lambda x: lower_inner(x) + LIP - 3 * smoothstep((x - 112) / 16), start,
+             LOWER_TIP)
+    ctx.set_source(across(GOLD, lower_inner(start) - 4, lower_inner(start) + LIP, light=0.3, dark=0.5))
+    ctx.fill_preserve()
+    outline(ctx)
+    # the ring where the bell meets the tube
+    rounded_rect_path(ctx, start - 5, upper_inner(start) - LIP - 3, 9,
+                      lower_inner(start) - upper_inner(start) + 2 * LIP + 6, 3)
+    ctx.set_source(across(GOLD, top - 4, bottom + 4, light=0.5, dark=0.35))
+    ctx.fill_preserve()
+    outline(ctx, 2.5)
     # shine along the lit side
-    ctx.move_to(BREECH + 16, -BORE * 0.55)
-    ctx.line_to(MUZZLE - 36, -half_width(MUZZLE - 36) * 0.55)
+    ctx.move_to(BREECH + 16, top + BORE * 0.45)
+    ctx.line_to(THROAT - 26, top + BORE * 0.45)
     ctx.set_source_rgba(1, 1, 1, 0.55)
     ctx.set_line_width(4)
     ctx.stroke()
@@ -115,21 +154,23 @@ def star(ctx, x, y, r):
 
 
 def fuse(ctx):
-    """A touch hole on the upper-left side near the breech and a short lit fuse."""
-    x, y = BREECH + 22, -half_width(BREECH + 22)
+    """A touch hole on the upper-left side near the breech and a lit fuse rising from it to the
+    place where the game sends up its sparks, 48 px left of the firing line."""
+    x, y = BREECH + 22, AXIS - BORE
+    rise = y + 48 - 26  # beyond the fuse's own 26 px
     rounded_rect_path(ctx, x - 6, y - 6, 12, 8, 2)
     ctx.set_source(lit_gradient(GOLD, x - 6, y - 6, x + 6, y + 2))
     ctx.fill_preserve()
     outline(ctx, 2.5)
     ctx.move_to(x, y - 5)
-    ctx.curve_to(x - 2, y - 14, x + 8, y - 16, x + 5, y - 24)
+    ctx.curve_to(x - 4, y - 14 - rise / 2, x + 10, y - 16 - rise / 2, x + 5, y - 24 - rise)
     ctx.set_source_rgb(*OUTLINE)
     ctx.set_line_width(5)
     ctx.stroke_preserve()
     ctx.set_source_rgb(0.93, 0.85, 0.65)
     ctx.set_line_width(2.2)
     ctx.stroke()
-    sx, sy = x + 5, y - 26
+    sx, sy = x + 5, y - 26 - rise
     for r, colour in ((7, (1.0, 0.45, 0.1)), (4.5, (1.0, 0.85, 0.2)), (2, (1.0, 1.0, 0.8))):
         ctx.new_path()
         for i in range(12):

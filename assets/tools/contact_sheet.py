@@ -170,7 +170,7 @@ def _font(sheet: Sheet, game_dir: Path):
         return
     metrics, _, atlas = wid.decode(path.read_bytes())
     # The rows of printable codes (0x20..0xFF), at a quarter of the atlas's size.
-    printable = atlas.crop((0, 2 * metrics.cell_height, atlas.width, atlas.height))
+    printable = atlas.crop((0, 2 * metrics.cell_height, atlas.width, 16 * metrics.cell_height))
     quarter = printable.resize((printable.width // 4, printable.height // 4), Image.LANCZOS)
     sheet.add(quarter, "_font atlas, 1/4 size")
     for scene, label in zip(font_scenes(game_dir, Font(metrics, atlas)), ("high scores", "play field")):

@@ -30,6 +30,8 @@ def game_codes() -> set:
 
 
 BLANK = {0x20, 0xA0}  # space and no-break space
+HALO_GRID = 1  # the header's flag: the atlas's lower half holds the glyphs' halos
+HALO_RADIUS = 9  # pixels the halo reaches beyond the fill at least (10 as drawn, less its soft edge)
 
 
 class WidFont:
@@ -39,7 +41,7 @@ class WidFont:
         if data[:8] != b"CWFONT01":
             raise ValueError(f"bad magic {data[:8]!r}")
         (self.cell_width, self.cell_height, self.advance, self.left_pad, self.baseline, self.cap_height,
-         self.world_advance_milli, self.zero) = struct.unpack_from("<8H", data, 8)
+         self.world_advance_milli, self.flags) = struct.unpack_from("<8H", data, 8)
         bits = data[24:56]
         self.covered = {c for c in range(256) if bits[c >> 3] & (1 << (c & 7))}
         (length,) = struct.unpack_from("<I", data, 56)
@@ -50,8 +52,9 @@ class WidFont:
         self.atlas_size = atlas.size
         self.atlas = np.asarray(atlas.convert("RGBA"), np.float32) / 255.0
 
-    def cell(self, code: int) -> np.ndarray:
-        top, left = (code // 16) * self.cell_height, (code % 16) * self.cell_width
+    def cell(self, code: int, grid: int = 0) -> np.ndarray:
+        """The code's cell in the fill grid (0) or the halo grid (1) below it."""
+        top, left = (grid * 16 + code // 16) * self.cell_height, (code % 16) * self.cell_width
         return self.atlas[top : top + self.cell_height, left : left + self.cell_width]
 
     def ink_columns(self, code: int):
@@ -75,11 +78,11 @@ class FontFileTest(unittest.TestCase):
     def setUpClass(cls):
         cls.font = read_font(GAME_DIR)
 
-    def test_header_describes_a_16_by_16_atlas_at_world_advance_1_1(self):
+    def test_header_describes_two_16_by_16_grids_at_world_advance_1_1(self):
         f = self.font
-        self.assertEqual(f.atlas_size, (16 * f.cell_width, 16 * f.cell_height))
+        self.assertEqual(f.flags, HALO_GRID)
+        self.assertEqual(f.atlas_size, (16 * f.cell_width, 2 * 16 * f.cell_height))
         self.assertEqual(f.world_advance_milli, 1100)
-        self.assertEqual(f.zero, 0)
         self.assertLessEqual(f.left_pad + f.advance, f.cell_width)
         self.assertTrue(0 < f.cap_height < f.baseline < f.cell_height)
 
@@ -87,15 +90,15 @@ class FontFileTest(unittest.TestCase):
         self.assertEqual(self.font.covered, game_codes())
         for code in range(256):
             with self.subTest(code=hex(code)):
-                has_ink = self.font.cell(code)[:, :, 3].max() > 0
-                self.assertEqual(has_ink, code in self.font.covered and code not in BLANK)
+                for grid in (0, 1):
+                    has_ink = self.font.cell(code, grid)[:, :, 3].max() > 0
+                    self.assertEqual(has_ink, code in self.font.covered and code not in BLANK)
 
     def test_glyphs_are_distinct(self):
         # A glyph missing from the source font would show as a copy of its "missing" box, or an
-        # accented letter as its bare base letter. The soft hyphen is drawn as a hyphen on purpose,
-        # and Fantasque Sans Mono draws its en dash (0x96) as its hyphen.
+        # accented letter as its bare base letter. The soft hyphen is drawn as a hyphen on purpose.
         seen = {}
-        for code in sorted(self.font.covered - BLANK - {0xAD, 0x96}):
+        for code in sorted(self.font.covered - BLANK - {0xAD}):
             key = self.font.cell(code)[:, :, 3].round(2).tobytes()
             if key in seen:
                 self.fail(f"{hex(code)} looks the same as {hex(seen[key])}")
@@ -104,9 +107,26 @@ class FontFileTest(unittest.TestCase):
     def test_glyphs_keep_a_clear_border_in_their_cells(self):
         # Linear filtering reads one texel beyond a cell: ink there would show a neighbour's edge.
         for code in sorted(self.font.covered):
-            alpha = self.font.cell(code)[:, :, 3]
-            border = np.concatenate([alpha[0], alpha[-1], alpha[:, 0], alpha[:, -1]])
-            self.assertEqual(border.max(), 0, hex(code))
+            for grid in (0, 1):
+                alpha = self.font.cell(code, grid)[:, :, 3]
+                border = np.concatenate([alpha[0], alpha[-1], alpha[:, 0], alpha[:, -1]])
+                self.assertEqual(border.max(), 0, hex(code))
+
+    def test_every_halo_covers_its_glyph_and_reaches_beyond_it(self):
+        # The engine draws the halo under the fill in a colour that stands out from the text's:
+        # a glyph whose halo were short anywhere would lose its edge on a ground like its own.
+        f = self.font
+        reach = [(dy, dx) for dy in range(-HALO_RADIUS, HALO_RADIUS + 1)
+                 for dx in range(-HALO_RADIUS, HALO_RADIUS + 1) if dx * dx + dy * dy <= HALO_RADIUS ** 2]
+        for code in sorted(f.covered - BLANK - {ord("_")}):
+            with self.subTest(code=hex(code)):
+                fill, halo = f.cell(code, 0)[:, :, 3], f.cell(code, 1)[:, :, 3]
+                inked = fill > 0.5
+                grown = np.zeros_like(inked)
+                for dy, dx in reach:
+                    grown |= np.roll(np.roll(inked, dy, axis=0), dx, axis=1)
+                self.assertGreaterEqual(halo[grown].min(), 0.99)
+                self.assertEqual(halo[fill > 0].min() if (fill > 0).any() else 1, 1.0)
 
     def test_capitals_fill_the_cap_band_above_the_baseline(self):
         # The engine centres this band on the print's y; the drawn capitals must fill it.

@@ -1,16 +1,26 @@
-"""Every text the game prints on the Options, Records and Ask boards reads: the board under
-each text is opaque, and each colour the game prints there reaches a WCAG contrast ratio of at
-least 3 against it, measured against the worst ground pixels (the 98th luminance percentile
-for a colour lighter than the ground, the 2nd for a darker one), not the mean. The Options and
-Records texts are held to black, white and yellow everywhere; the Ask board's lines to their
-own colours: yellow questions, red connection messages, black and white answers.
+"""Every text the game prints on its boards reads, whatever lies under it.
+
+For every text place of every board (the options, the high-score table and its items, the name
+entry, the help pages' page turners, the question board) and each colour the game prints
+there, the text is drawn as the engine draws it in an 800 x 600 window: the board scaled to
+its place, then the game font's halos in the colour the engine picks for the print colour,
+then the glyphs multiplied by the print colour (tools/text_preview.py draws as the engine
+does). The glyphs' colour is compared with the pixels immediately around the glyphs: those
+that touch a glyph pixel (8-neighbours) and carry no ink of their own. Their worst pixels
+(the 98th luminance percentile when the text is lighter than them, the 2nd when darker) must
+reach a contrast ratio of 7:1 by the web's guidelines. Pure red (1, 0, 0) cannot: its relative
+luminance is 0.2126, so no colour beside it gives more than 5.25:1 (black); red is held to 5:1,
+next to that bound. The figures per board and colour are printed with -v.
+
+The boards must also stay opaque under every text, or the yard would show through.
 
 Text boxes follow the game's printing: a character advances 1.2 world units at scale 1
 (spacing included) unless a text gives its own advance, capitals are 1.4 units tall at scale 1
 and centred on the text's y, the first character's box starts at the text's x.
 
-    /usr/bin/python3 tests/assets/test_menu_board_contrast.py [GAME_FOLDER]
+    /usr/bin/python3 tests/assets/test_menu_board_contrast.py [GAME_FOLDER] [-v]
 """
+import dataclasses
 import sys
 import tempfile
 import unittest
@@ -19,13 +29,16 @@ from pathlib import Path
 import numpy as np
 from PIL import Image
 
-# The built game folder, given by the test runner; without it the boards are built here.
-GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else None
+# The built game folder, given by the test runner; without it the boards and the font are built here.
+GAME_DIR = Path(sys.argv.pop(1)) if len(sys.argv) > 1 and not sys.argv[1].startswith("-") else None
 ASSETS = Path(__file__).resolve().parents[2] / "assets"
 sys.path.insert(0, str(ASSETS))
 sys.dont_write_bytecode = True
 
+from font import make_font  # noqa: E402
+from formats import wid  # noqa: E402
 from menu import make_boards  # noqa: E402
+from tools.text_preview import FIELD_UNITS_X, FIELD_UNITS_Y, Font, contrast, print_text, relative_luminance  # noqa: E402
 
 BLACK, WHITE, YELLOW, RED = (0, 0, 0), (1, 1, 1), (1, 1, 0), (1, 0, 0)
 ANY_OF_THREE = {"black": BLACK, "white": WHITE, "yellow": YELLOW}
@@ -81,10 +94,11 @@ SCREENS = {
 }
 
 
-def relative_luminance(rgb):
-    rgb = np.asarray(rgb, np.float64)
-    linear = np.where(rgb <= 0.04045, rgb / 12.92, ((rgb + 0.055) / 1.055) ** 2.4)
-    return linear @ np.array([0.2126, 0.7152, 0.0722])
+WINDOW = (800, 600)  # the smallest screen the game draws: the thinnest halos
+PX_PER_UNIT = 50  # the boards' pictures
+SAMPLE = b"HAMWgQ8y@jOa"  # wide, round, accented-height and descending glyphs, repeated
+LEAST_CONTRAST = 7.0
+LEAST_FOR_RED = 5.0  # pure red reaches 5.25 at best
 
 
 def worst_contrast(colour, ground_luminance):
@@ -94,6 +108,10 @@ def worst_contrast(colour, ground_luminance):
     if text > np.median(ground_luminance):
         return (text + 0.05) / (np.percentile(ground_luminance, 98) + 0.05)
     return (np.percentile(ground_luminance, 2) + 0.05) / (text + 0.05)
+
+
+def least_contrast_for(colour) -> float:
+    return LEAST_FOR_RED if tuple(colour) == RED else LEAST_CONTRAST
 
 
 def text_box(text, width_units, height_units):
@@ -107,6 +125,48 @@ def text_box(text, width_units, height_units):
     return int(l), int(t), int(np.ceil(r)), int(np.ceil(b))
 
 
+def board_on_screen(picture: np.ndarray, width_units: float, height_units: float) -> np.ndarray:
+    """The window's field (RGB) with the board, centred, over mid grey."""
+    screen = np.full((WINDOW[1], WINDOW[0], 3), 0.5)
+    px = WINDOW[0] / FIELD_UNITS_X
+    w, h = round(width_units * px), round(height_units * px)
+    board = Image.fromarray(np.round(picture * 255).astype(np.uint8), "RGBA").resize((w, h), Image.BOX)
+    board = np.asarray(board, np.float64) / 255.0
+    left, top = (WINDOW[0] - w) // 2, (WINDOW[1] - h) // 2
+    region = screen[top : top + h, left : left + w]
+    region[:] = board[:, :, :3] * board[:, :, 3:] + region * (1 - board[:, :, 3:])
+    return screen
+
+
+def sample_text(chars: int) -> bytes:
+    return (SAMPLE * (chars // len(SAMPLE) + 1))[:chars]
+
+
+def glyph_contrast(font: Font, ground: np.ndarray, text, colour) -> float:
+    """The text drawn on ground in colour; its colour's contrast with the pixels around its glyphs."""
+    x, y, sx, sy, chars, *advance = text
+    spacing = advance[0] - 1.1 * sx if advance else 0.1
+    words = sample_text(chars)
+    screen = ground.copy()
+    print_text(screen, font, words, x, y, (sx, sy), spacing, colour)
+    key = (id(font), tuple(text))
+    if key not in _AROUND:
+        ink = np.zeros_like(ground)
+        print_text(ink, font, words, x, y, (sx, sy), spacing, (1, 1, 1, 1), halos=False)
+        coverage = ink[:, :, 0]
+        glyph = coverage >= 0.5
+        touching = np.zeros_like(glyph)
+        for dy in (-1, 0, 1):
+            for dx in (-1, 0, 1):
+                touching |= np.roll(np.roll(glyph, dy, axis=0), dx, axis=1)
+        _AROUND[key] = touching & (coverage < 0.02)
+    around = screen[_AROUND[key]]
+    return worst_contrast(colour, relative_luminance(around)) if len(around) else 0.0  # no glyph drawn
+
+
+_AROUND = {}  # the pixels around a text's glyphs, by font and text: the same in every colour
+
+
 class BoardContrast(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -115,10 +175,13 @@ class BoardContrast(unittest.TestCase):
         if game is None:
             game = Path(cls.tmp.name)
             make_boards.build(game)
+            make_font.build(game)
         cls.pictures = {}
         for name in ("Options.png", "Records.png", "Ask.png"):
             image = Image.open(game / "data" / name).convert("RGBA")
             cls.pictures[name] = np.asarray(image, np.float64) / 255.0
+        metrics, _, atlas = wid.decode((game / "data" / "_font" / "CyrillicHover.wid").read_bytes())
+        cls.font = Font(metrics, atlas)
 
     @classmethod
     def tearDownClass(cls):
@@ -138,13 +201,29 @@ class BoardContrast(unittest.TestCase):
                     alpha = self.region(picture, width, height, text)[:, 3]
                     self.assertGreaterEqual(alpha.min(), 0.99, "the yard would show through")
 
-    def test_every_text_reads_in_each_of_its_colours(self):
+    def test_every_text_place_reads_in_each_of_its_colours(self):
+        figures = {}
         for screen, (picture, width, height, texts) in SCREENS.items():
+            ground = board_on_screen(self.pictures[picture], width, height)
             for text, colours in texts:
-                luminance = relative_luminance(self.region(picture, width, height, text)[:, :3])
                 for name, colour in colours.items():
+                    ratio = glyph_contrast(self.font, ground, text, colour)
+                    key = (screen, name)
+                    figures[key] = min(figures.get(key, np.inf), ratio)
                     with self.subTest(screen=screen, text=text, colour=name):
-                        self.assertGreaterEqual(worst_contrast(colour, luminance), 3.0)
+                        self.assertGreaterEqual(ratio, least_contrast_for(colour))
+        if "-v" in sys.argv or "--verbose" in sys.argv:
+            for (screen, name), ratio in figures.items():
+                print(f"  {screen:13} {name:7} least {ratio:5.2f}:1", file=sys.stderr)
+
+    def test_the_measure_finds_a_text_without_halos_on_a_ground_like_its_own(self):
+        # Black glyphs straight on a dark board, as before the halos, and on black itself.
+        bare = Font(dataclasses.replace(self.font.metrics, flags=0), self.font.atlas * 255)
+        dark_board = np.full((WINDOW[1], WINDOW[0], 3), 0.15)
+        text = (-5.7, 4.5, 0.5, 0.5, 20)
+        self.assertLess(glyph_contrast(bare, dark_board, text, BLACK), 3.0)
+        self.assertLess(glyph_contrast(bare, np.zeros_like(dark_board), text, BLACK), 1.1)
+        self.assertGreater(glyph_contrast(self.font, dark_board, text, BLACK), LEAST_CONTRAST)
 
     def test_worst_contrast_takes_the_worst_side_of_the_ground(self):
         mid_tone = np.full(100, 0.15)
@@ -154,6 +233,7 @@ class BoardContrast(unittest.TestCase):
         specked = np.concatenate([mid_tone, np.full(5, 0.6)])
         self.assertLess(worst_contrast(WHITE, specked), 2.0)
         self.assertLess(worst_contrast(RED, np.linspace(0.0, 0.5, 100)), 1.0)
+        self.assertAlmostEqual(float(contrast(relative_luminance(RED), 0.0)), 5.25, places=2)
 
 
 if __name__ == "__main__":

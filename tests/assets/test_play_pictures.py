@@ -131,6 +131,41 @@ class PlayPictures(unittest.TestCase):
         axis = math.degrees(math.atan2(vectors[1, 1], vectors[0, 1])) % 180
         self.assertAlmostEqual(axis, 45, delta=5)
 
+    def test_loaded_egg_sits_in_the_barrels_mouth_at_every_aim(self):
+        # The game places the loaded egg's sprite on a circle of radius 3 about (-12.8, -10.4),
+        # turned by 0.7 of the aim (phi = 0.7 aim + pi/4), and the egg lies 0.35 right of and
+        # below the sprite's point; the barrel (240 px for 4.8 units) turns by the aim about
+        # (-12.2, -9.6), counter-clockwise. The egg is drawn under the barrel: its middle must
+        # show, with the barrel's lips on both sides of it across the firing line within the
+        # egg's own size (about 20 px), and the barrel behind it within the bell's depth.
+        gun = self.load("data/gun.png")[:, :, 3] > OPAQUE
+        reach, depth = np.arange(2, 31), np.arange(2, 51)
+        for aim in np.linspace(math.atan(-math.pi / 4), math.pi / 4 - 0.001, 25):
+            with self.subTest(aim=round(float(aim), 3)):
+                phi = 0.7 * aim + math.pi / 4
+                dx = 3 * math.cos(phi) - 12.8 + 0.35 + 12.2
+                dy = 3 * math.sin(phi) - 10.4 - 0.35 + 9.6
+                # into the unturned picture: turn back by the aim
+                ux = dx * math.cos(-aim) - dy * math.sin(-aim)
+                uy = dx * math.sin(-aim) + dy * math.cos(-aim)
+                px, py = 120 + 50 * ux, 120 - 50 * uy
+
+                def solid(along, side):
+                    """Opaque barrel at these distances (px) from the egg's middle: along the
+                    firing line (up and right in the picture) and across it (to its left)."""
+                    x = px + (along - side) / math.sqrt(2)
+                    y = py - (along + side) / math.sqrt(2)
+                    inside = (x >= 0) & (x < 240) & (y >= 0) & (y < 240)
+                    hit = np.zeros(np.shape(x), bool)
+                    hit[inside] = gun[y[inside].astype(int), x[inside].astype(int)]
+                    return hit.any()
+
+                self.assertTrue(0 <= px < 240 and 0 <= py < 240)
+                self.assertFalse(gun[int(py), int(px)], "the barrel hides the egg's middle")
+                self.assertTrue(solid(0, reach), "no lip left of the egg")
+                self.assertTrue(solid(0, -reach), "no lip right of the egg")
+                self.assertTrue(solid(-depth, 0), "no barrel behind the egg")
+
     def test_wheel_turns_about_its_middle(self):
         ys, xs = np.nonzero(self.opaque("data/gun_wheel.png"))
         self.assertAlmostEqual(xs.mean() + 0.5, 80, delta=1)

@@ -1,4 +1,4 @@
-// The .wid layout: magic, six 16-bit metrics, the world advance, coverage bits, the PNG.
+// The .wid layout: magic, six 16-bit metrics, the world advance, flags, coverage bits, the PNG.
 #include "engine/system/font_reader.h"
 
 #include <algorithm>
@@ -7,7 +7,8 @@
 
 namespace {
 constexpr int LargestCell = 1024;
-}
+constexpr unsigned HaloGridFlag = 1;
+}  // namespace
 
 std::optional<TFontFile> ReadFont(std::span<const uint8_t> bytes, std::string& error) {
     TByteReader reader(bytes);
@@ -24,7 +25,7 @@ std::optional<TFontFile> ReadFont(std::span<const uint8_t> bytes, std::string& e
     m.baseline = reader.U16();
     m.capHeight = reader.U16();
     m.worldAdvance = reader.U16() / 1000.0f;
-    reader.Skip(2);
+    m.haloGrid = (reader.U16() & HaloGridFlag) != 0;
     auto coverage = reader.Bytes(m.coverage.size());
     uint32_t pngSize = reader.U32();
     if (reader.Failed()) {

@@ -15,6 +15,8 @@ struct TFontMetrics {
     int baseline = 0;  // from a cell's top
     int capHeight = 0;
     float worldAdvance = 1.1f;  // world units per character at scale 1
+    // The atlas holds a second 16 x 16 grid below the glyphs: each glyph's halo, drawn under it.
+    bool haloGrid = false;
     std::array<uint8_t, 32> coverage{};
 
     bool Covers(uint8_t code) const { return coverage[code >> 3] & (1u << (code & 7)); }

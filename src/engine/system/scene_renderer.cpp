@@ -10,6 +10,7 @@
 namespace {
 
 constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr int GlyphGrid = 16;  // rows of glyph cells; a font's halo grid starts below them
 
 void RecordLayer(TDrawList& list, const TFieldPlacement& field, TScene scene, TLayer layer) {
     for (const auto& [handle, sprite] : scene.sprites.All()) {
@@ -83,19 +84,26 @@ void RecordTexts(TDrawList& list, const TFieldPlacement& field, TScene scene) {
         const float cellV = static_cast<float>(metrics.cellHeight) / full.height;
         vertices.clear();
         indices.clear();
-        for (const TGlyphQuad& glyph : LayOutText(metrics, printed.text, printed.setting)) {
-            // Glyphs on whole pixels: SDL's software renderer cuts a fractional corner down, which
-            // would set its texts up to two pixels off those of the accelerated renderer.
-            const TPoint topLeft = OnWholePixels(field.FromWorld(glyph.left, glyph.top));
-            const TPoint bottomRight = OnWholePixels(field.FromWorld(glyph.right, glyph.bottom));
-            const float u0 = texture.U(glyph.column * cellU), u1 = texture.U((glyph.column + 1) * cellU);
-            const float v0 = texture.V(glyph.row * cellV), v1 = texture.V((glyph.row + 1) * cellV);
-            AddQuad(vertices, indices,
-                    {Vertex(topLeft.x, topLeft.y, printed.color, u0, v0),
-                     Vertex(bottomRight.x, topLeft.y, printed.color, u1, v0),
-                     Vertex(bottomRight.x, bottomRight.y, printed.color, u1, v1),
-                     Vertex(topLeft.x, bottomRight.y, printed.color, u0, v1)});
-        }
+        const std::vector<TGlyphQuad> glyphs = LayOutText(metrics, printed.text, printed.setting);
+        auto addGlyphs = [&](int firstRow, SDL_Color color) {
+            for (const TGlyphQuad& glyph : glyphs) {
+                // Glyphs on whole pixels: SDL's software renderer cuts a fractional corner down,
+                // which would set its texts up to two pixels off those of the accelerated renderer.
+                const TPoint topLeft = OnWholePixels(field.FromWorld(glyph.left, glyph.top));
+                const TPoint bottomRight = OnWholePixels(field.FromWorld(glyph.right, glyph.bottom));
+                const int row = firstRow + glyph.row;
+                const float u0 = texture.U(glyph.column * cellU), u1 = texture.U((glyph.column + 1) * cellU);
+                const float v0 = texture.V(row * cellV), v1 = texture.V((row + 1) * cellV);
+                AddQuad(vertices, indices,
+                        {Vertex(topLeft.x, topLeft.y, color, u0, v0),
+                         Vertex(bottomRight.x, topLeft.y, color, u1, v0),
+                         Vertex(bottomRight.x, bottomRight.y, color, u1, v1),
+                         Vertex(topLeft.x, bottomRight.y, color, u0, v1)});
+            }
+        };
+        // Every halo of the text first, so that no halo covers a neighbour's glyph.
+        if (metrics.haloGrid) addGlyphs(GlyphGrid, HaloColor(printed.color));
+        addGlyphs(0, printed.color);
         list.Geometry(texture.texture, texture.serial, vertices, indices);
     }
 }

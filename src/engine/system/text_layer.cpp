@@ -38,7 +38,27 @@ uint8_t ColorByte(float value) {
     return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
 }
 
+// Relative luminance of an sRGB colour.
+double Luminance(SDL_Color color) {
+    auto linear = [](uint8_t byte) {
+        const double c = byte / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.r) + 0.7152 * linear(color.g) + 0.0722 * linear(color.b);
+}
+
 }  // namespace
+
+SDL_Color HaloColor(SDL_Color text) {
+    constexpr SDL_Color Dark{0, 0, 0, 255};
+    constexpr SDL_Color Light{255, 247, 219, 255};
+    const double l = Luminance(text);
+    const double onDark = (l + 0.05) / (Luminance(Dark) + 0.05);
+    const double onLight = (Luminance(Light) + 0.05) / (l + 0.05);
+    SDL_Color halo = onDark >= onLight ? Dark : Light;
+    halo.a = text.a;
+    return halo;
+}
 
 const std::shared_ptr<TPicture>& TFont::AtlasFor(float pixelsPerTexel) const {
     size_t level = 0;

@@ -25,6 +25,10 @@ struct TFont {
     const std::shared_ptr<TPicture>& AtlasFor(float pixelsPerTexel) const;
 };
 
+// The colour of a text's halo: black under a light text, cream under a dark one, whichever
+// stands out more from the text's colour (by the luminance contrast of the web's guidelines).
+SDL_Color HaloColor(SDL_Color text);
+
 struct TPrintedText {
     std::string text;
     TTextSetting setting;

@@ -164,8 +164,9 @@ std::vector<uint8_t> FontBytes(const TFontFixture& font) {
     if (covered.empty()) {
         for (int code = 0x21; code <= 0x7E; ++code) covered.push_back(static_cast<uint8_t>(code));
     }
-    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, font.cellWidth * 16, font.cellHeight * 16, 32,
-                                                        SDL_PIXELFORMAT_RGBA32);
+    const int grids = font.haloPad >= 0 ? 2 : 1;
+    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, font.cellWidth * 16, font.cellHeight * 16 * grids,
+                                                        32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 255, 255, 255, 0));
     std::vector<uint8_t> coverage(32, 0);
     for (uint8_t code : covered) {
@@ -174,13 +175,19 @@ std::vector<uint8_t> FontBytes(const TFontFixture& font) {
                        (code / 16) * font.cellHeight + font.baseline - font.capHeight, font.advance,
                        font.capHeight};
         SDL_FillRect(atlas, &block, SDL_MapRGBA(atlas->format, 255, 255, 255, 255));
+        if (grids == 2) {
+            const int pad = font.haloPad;
+            SDL_Rect halo{block.x - pad, block.y + font.cellHeight * 16 - pad, block.w + 2 * pad,
+                          block.h + 2 * pad};
+            SDL_FillRect(atlas, &halo, SDL_MapRGBA(atlas->format, 255, 255, 255, 255));
+        }
     }
     std::vector<uint8_t> png = EncodePng(atlas);
     SDL_FreeSurface(atlas);
 
     std::vector<uint8_t> out{'C', 'W', 'F', 'O', 'N', 'T', '0', '1'};
     for (int value : {font.cellWidth, font.cellHeight, font.advance, font.leftPad, font.baseline,
-                      font.capHeight, font.worldAdvanceThousandths, 0}) {
+                      font.capHeight, font.worldAdvanceThousandths, grids == 2 ? 1 : 0}) {
         PutU16(out, static_cast<uint32_t>(value));
     }
     out.insert(out.end(), coverage.begin(), coverage.end());

@@ -50,6 +50,7 @@ struct TFontFixture {
     int cellWidth = 16, cellHeight = 24, advance = 12, leftPad = 2, baseline = 20, capHeight = 16;
     int worldAdvanceThousandths = 1100;
     std::vector<uint8_t> covered;  // codes with a glyph; empty: 0x21..0x7E
+    int haloPad = -1;  // from 0: a halo grid below the glyphs, each block grown by this many pixels
 };
 std::vector<uint8_t> FontBytes(const TFontFixture& font);
 

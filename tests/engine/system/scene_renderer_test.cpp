@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "engine/system/scene_renderer.h"
+#include "engine/system/text_layer.h"
 #include "fixtures.h"
 #include "platform/game_path.h"
 
@@ -163,6 +165,43 @@ TEST_F(SceneRenderer, TextsSitOnTheirMetricsAndAreForgottenAfterTheFrame) {
     text.ForgetPrinted();
     Draw();
     EXPECT_TRUE(Looks(At(-9.5f, -5), 0, 0, 0));
+}
+
+TEST_F(SceneRenderer, AFontsHalosGoUnderAllItsGlyphsInAColourThatStandsOutFromTheText) {
+    // At scale 2 the blocks are 2.2 wide and 0.3 apart, their halos 3 atlas pixels (0.55 world
+    // units) wide: the first block's halo reaches over the second block.
+    folder.Write("data/halo.wid",
+                 FontBytes(TFontFixture{.cellWidth = 20, .leftPad = 4, .covered = {'#'}, .haloPad = 3}));
+    const int font = text.CreateFont("data\\halo.wid", textures);
+    Sprite("data\\middle.png", 0, 0, 20);  // a green ground under everything
+    text.SetColor(1, 1, 1, 1);
+    text.Print("##", -10, 5, 2, 2, 0.3f, font);
+    text.SetColor(0, 0, 0, 1);
+    text.Print("##", -10, -5, 2, 2, 0.3f, font);
+    Draw();
+    for (float y : {5.0f, -5.0f}) {
+        const bool white = y > 0;
+        const int ink = white ? 255 : 0;
+        const TPixel halo = white ? TPixel{0, 0, 0} : TPixel{255, 247, 219};
+        EXPECT_TRUE(Looks(At(-9, y), ink, ink, ink));
+        EXPECT_TRUE(Looks(At(-10.3f, y), halo.r, halo.g, halo.b));  // left of the first block
+        EXPECT_TRUE(Looks(At(-7.65f, y), halo.r, halo.g, halo.b));  // between the blocks
+        EXPECT_TRUE(Looks(At(-7.35f, y), ink, ink, ink));           // the second block's edge
+        EXPECT_TRUE(Looks(At(-10.8f, y), 0, 255, 0));               // the ground beyond
+    }
+}
+
+TEST(HaloColor, IsTheOneThatStandsOutMoreFromTheText) {
+    const SDL_Color black{0, 0, 0, 255}, cream{255, 247, 219, 255};
+    for (SDL_Color text : {SDL_Color{255, 255, 255, 255}, SDL_Color{255, 255, 0, 255},
+                           SDL_Color{255, 0, 0, 255}, SDL_Color{0, 255, 0, 128}}) {
+        const SDL_Color halo = HaloColor(text);
+        EXPECT_EQ(std::tie(halo.r, halo.g, halo.b, halo.a), std::tie(black.r, black.g, black.b, text.a));
+    }
+    for (SDL_Color text : {SDL_Color{0, 0, 0, 255}, SDL_Color{0, 0, 255, 255}, SDL_Color{120, 0, 0, 255}}) {
+        const SDL_Color halo = HaloColor(text);
+        EXPECT_EQ(std::tie(halo.r, halo.g, halo.b), std::tie(cream.r, cream.g, cream.b));
+    }
 }
 
 TEST_F(SceneRenderer, ParticlesAreTintedWithTheirSystemsColour) {
