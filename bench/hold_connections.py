@@ -11,6 +11,7 @@ import argparse
 import asyncio
 import resource
 import signal
+import socket
 import sys
 import time
 
@@ -32,9 +33,22 @@ class Holder:
         self.failed = 0
 
     async def connect(self, source):
-        return await asyncio.open_connection("127.0.0.1", self.port, local_addr=(source, 0))
+        # A blocking connect on loopback is done at once, and ten times cheaper than asyncio's own.
+        connection = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            connection.settimeout(5)
+            connection.bind((source, 0))
+            connection.connect(("127.0.0.1", self.port))
+            connection.setblocking(False)
+            return await asyncio.open_connection(sock=connection)
+        except BaseException:
+            connection.close()
+            raise
 
     async def hold(self, kind, source, stop):
+        """One connection of kind, opened again whenever it ends, until the task is cancelled.
+        Nothing polls: a connection costs a wake-up only when something happens to it (and a
+        slow one every 3 s for its byte), so that 10,000 of them fit in one Python process."""
         opened = False
         while not stop.is_set():
             try:
@@ -47,29 +61,31 @@ class Holder:
                 self.reopened[kind] += 1
             opened = True
             self.held[kind] += 1
+            closed = asyncio.ensure_future(until_closed(reader))
             try:
                 if kind == "slow":
                     writer.write(TARGET)
-                    while not stop.is_set() and not reader.at_eof():
-                        await writer.drain()
-                        try:
-                            if await asyncio.wait_for(reader.read(4096), 3) == b"":
-                                break
-                        except asyncio.TimeoutError:
-                            pass
-                        writer.write(b"X")
+                    while not closed.done():
+                        await asyncio.wait([closed], timeout=3)
+                        if not closed.done():
+                            writer.write(b"X")
                 else:
-                    while not stop.is_set():
-                        try:
-                            if await asyncio.wait_for(reader.read(4096), 1) == b"":
-                                break
-                        except asyncio.TimeoutError:
-                            pass
+                    await closed
             except OSError:
                 pass
             finally:
+                closed.cancel()
                 self.held[kind] -= 1
                 writer.close()
+
+
+async def until_closed(reader):
+    """Returns once the server has closed the connection (whatever it sent before)."""
+    try:
+        while await reader.read(4096):
+            pass
+    except OSError:
+        pass
 
 
 async def main():
@@ -95,6 +111,19 @@ async def main():
     loop.call_later(options.seconds, stop.set)
 
     holder = Holder(options.port)
+    started = time.monotonic()
+
+    async def report():
+        while not stop.is_set():
+            print(f"held: {holder.held['slow']} slow, {holder.held['idle']} idle; reopened after the server closed "
+                  f"them: {holder.reopened['slow']} slow, {holder.reopened['idle']} idle; failed to connect: "
+                  f"{holder.failed} ({time.monotonic() - started:.0f} s)", flush=True)
+            try:
+                await asyncio.wait_for(stop.wait(), 5)
+            except asyncio.TimeoutError:
+                pass
+
+    reporter = asyncio.create_task(report())
     tasks = []
     # Slow ones from 127.1.x.x, idle ones from 127.2.x.x and up: never the benchmark's own address.
     for kind, count, first_octet in (("slow", options.slow, 1), ("idle", options.idle, 2)):
@@ -102,15 +131,9 @@ async def main():
             tasks.append(asyncio.create_task(holder.hold(kind, source, stop)))
             if len(tasks) % 200 == 0:
                 await asyncio.sleep(0.01)  # the server's accept queue is not flooded at once
-    started = time.monotonic()
-    while not stop.is_set():
-        print(f"held: {holder.held['slow']} slow, {holder.held['idle']} idle; reopened after the server closed "
-              f"them: {holder.reopened['slow']} slow, {holder.reopened['idle']} idle; failed to connect: "
-              f"{holder.failed} ({time.monotonic() - started:.0f} s)", flush=True)
-        try:
-            await asyncio.wait_for(stop.wait(), 5)
-        except asyncio.TimeoutError:
-            pass
+    await reporter
+    for task in tasks:
+        task.cancel()
     await asyncio.gather(*tasks, return_exceptions=True)
 
 

@@ -107,6 +107,7 @@ fill_postgres() {
 }
 
 declare -A result
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # Every measurement of one database: NAME, then how to make a fresh one, then how to fill one.
 measure() {
   local name=$1 fresh=$2 fill=$3 database=$4
@@ -137,8 +138,8 @@ measure() {
   echo "  holding 1,000 slow clients and 10,000 idle connections"
   python3 "$holder" "$port" --slow 1000 --idle 10000 --seconds 600 >"$work/holder.out" 2>&1 &
   holder_pid=$!
-  # Until 95 % are held (the server closes and they reopen all the time), at most a minute.
-  for _ in $(seq 60); do
+  # Until 95 % are held (the server closes and they reopen all the time), at most two minutes.
+  for _ in $(seq 120); do
     sleep 1
     tail -n 1 "$work/holder.out" | awk '{ gsub(",", ""); held = $2 + $4 } END { exit !(held >= 10450) }' && break
   done
@@ -199,7 +200,8 @@ ratio() {
 }
 cat <<EOF
 
-$(nproc) cores, wrk -t2; the server with ${unlimited[*]} (one address sends all the load); $seconds s a figure.
+$(nproc) cores, load average $load_before before and $(cut -d' ' -f1-3 /proc/loadavg) after; wrk -t2; the server
+with ${unlimited[*]} (one address sends all the load); $seconds s a figure.
 
 | | SQLite | PostgreSQL |
 |---|---|---|
