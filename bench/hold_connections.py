@@ -9,6 +9,8 @@ Usage: hold_connections.py PORT [--slow N] [--idle N] [--seconds S] [--per-addre
 """
 import argparse
 import asyncio
+import errno
+import os
 import resource
 import signal
 import socket
@@ -33,13 +35,24 @@ class Holder:
         self.failed = 0
 
     async def connect(self, source):
-        # A blocking connect on loopback is done at once, and ten times cheaper than asyncio's own.
+        # A non-blocking connect, waited for by hand: several times cheaper than asyncio's own,
+        # and a server that does not accept holds up only this connection.
+        loop = asyncio.get_running_loop()
         connection = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         try:
-            connection.settimeout(5)
-            connection.bind((source, 0))
-            connection.connect(("127.0.0.1", self.port))
             connection.setblocking(False)
+            connection.bind((source, 0))
+            error = connection.connect_ex(("127.0.0.1", self.port))
+            if error == errno.EINPROGRESS:
+                writable = loop.create_future()
+                loop.add_writer(connection.fileno(), lambda: writable.done() or writable.set_result(None))
+                try:
+                    await asyncio.wait_for(writable, 10)
+                finally:
+                    loop.remove_writer(connection.fileno())
+                error = connection.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR)
+            if error:
+                raise OSError(error, os.strerror(error))
             return await asyncio.open_connection(sock=connection)
         except BaseException:
             connection.close()
@@ -53,7 +66,7 @@ class Holder:
         while not stop.is_set():
             try:
                 reader, writer = await self.connect(source)
-            except OSError:
+            except (OSError, asyncio.TimeoutError):
                 self.failed += 1
                 await asyncio.sleep(1)
                 continue
