@@ -118,7 +118,10 @@ class ServerTest(unittest.TestCase):
         command = [PROGRAM, "--port", str(port), "--db", str(database or self.database), *options]
         if user:
             command = ["setpriv", "--reuid", user, "--regid", "nogroup", "--clear-groups", *command]
-        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # Its log goes to a file: a pipe nobody reads would stop the server once full.
+        log = tempfile.TemporaryFile("w+")
+        self.addCleanup(log.close)
+        process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=log, text=True)
         self.addCleanup(self.stop, process)
         lines = queue.Queue()
         threading.Thread(target=lambda: lines.put(process.stdout.readline()), daemon=True).start()
@@ -128,7 +131,9 @@ class ServerTest(unittest.TestCase):
             line = ""
         if not line.startswith("listening on "):
             process.kill()
-            self.fail(f"the server did not start: {line!r} {process.communicate(timeout=10)[1]!r}")
+            process.wait(timeout=10)
+            log.seek(0)
+            self.fail(f"the server did not start: {line!r} {log.read()!r}")
         return process, int(line.rsplit(":", 1)[1])
 
     def refused(self, *options, database=None, port=0, user=None):
