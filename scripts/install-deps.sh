@@ -24,6 +24,8 @@ packages=(
   ceferino-data
   # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer
   clang-14 libfuzzer-14-dev
+  # the score server's load benchmark (bench/score_server_load.sh): the load, and nginx to compare
+  wrk nginx-light sqlite3 curl
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
