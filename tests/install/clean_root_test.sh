@@ -16,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath -m "${1:-build}")
 out=$(realpath -m "${2:-$build/clean-root-test}")
 suite=bookworm
-mirrors=("deb http://deb.debian.org/debian $suite $suite-updates main"
+mirrors=("deb http://deb.debian.org/debian $suite main" "deb http://deb.debian.org/debian $suite-updates main"
          "deb http://deb.debian.org/debian-security $suite-security main")
 
 skip() { echo "clean root test skipped: $*"; exit 0; }

@@ -41,11 +41,17 @@ PUBLISHER = "The Coopward developers"
 
 def version_strings(exe):
     """The StringFileInfo of a program's version resource, as {name: value}."""
-    raw = subprocess.run(["wrestool", "-x", "-t", "16", str(exe)], capture_output=True, check=True).stdout
-    words = raw.decode("utf-16-le", errors="replace").split("\0")
-    words = [word for word in words if word and word.isprintable()]
+    raw = subprocess.run(["wrestool", "-x", "--raw", "-t", "16", str(exe)], capture_output=True,
+                         check=True).stdout
+    # Each entry: three 16-bit sizes and a type, the name, padding, the value, all in UTF-16.
+    words = [word for word in raw.decode("utf-16-le", errors="replace").split("\0") if word]
     names = ("CompanyName", "FileDescription", "FileVersion", "ProductName", "ProductVersion", "LegalCopyright")
-    return {word: words[i + 1] for i, word in enumerate(words[:-1]) if word in names}
+    found = {}
+    for word, value in zip(words, words[1:]):
+        name = next((name for name in names if word.endswith(name)), None)
+        if name:
+            found[name] = value
+    return found
 
 
 class WineInstaller(unittest.TestCase):
