@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package on a clean Debian 12: a root made by mmdebstrap from Debian's own archive
 # (apt and the essential packages, nothing else), the package made from a finished build (cpack)
-# and checked by lintian, installed there with apt-get as a player would, the game started from
-# its desktop entry's command inside that root (installed_game_test.py: the menu, a level, a
-# restart in full screen; the X server and the test's tools stay outside, so only the package's
-# own dependencies are inside), then purged with the dependencies it brought, and the root
-# compared with how it was before: nothing of the game may be left.
+# and checked by lintian, installed there with apt-get with only what it depends on (no
+# recommended package), the game started from its desktop entry's command inside that root
+# (installed_game_test.py: the menu, a level, a restart in full screen; the X server and the
+# test's tools stay outside, so only the package's own dependencies are inside), then purged
+# with the dependencies it brought, and the root compared with how it was before: nothing of
+# the game may be left.
 #
 #     tests/install/clean_root_test.sh [BUILD_DIR [OUT_DIR]]   (default: build, BUILD_DIR/clean-root-test)
 #
@@ -42,7 +43,7 @@ step() { echo "== $* ($((SECONDS - started)) s)"; }
 step "the package"
 cmake --build "$build" --target Coopward SYSTEM assets packaging_files >/dev/null
 rm -f "$build"/coopward_*.deb
-(cd "$build" && cpack -G DEB >"$out/cpack.txt")
+(cd "$build" && cpack -G DEB >"$out/cpack.txt" 2>&1) || { echo "FAILED: cpack (see $out/cpack.txt)"; exit 1; }
 deb=$(ls "$build"/coopward_*.deb)
 echo "   $(basename "$deb"): $(du -k "$deb" | cut -f1) KiB"
 if command -v lintian >/dev/null; then
@@ -56,7 +57,7 @@ fi
 if [[ ! -f $tarball || -n $(find "$tarball" -mtime +7) ]]; then
   step "a clean $suite root from Debian's archive (mmdebstrap, kept in $tarball)"
   rm -f "$tarball"
-  timeout 900 mmdebstrap --quiet --variant=apt --mode=root "$suite" "$tarball.part" "${mirrors[@]}" \
+  timeout 900 mmdebstrap --quiet --variant=apt --mode=root --format=tar "$suite" "$tarball.part" "${mirrors[@]}" \
     >"$out/mmdebstrap.txt" 2>&1 || { echo "FAILED: mmdebstrap (see $out/mmdebstrap.txt)"; exit 1; }
   mv "$tarball.part" "$tarball"
 fi
@@ -67,19 +68,23 @@ tar -xf "$tarball" -C "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # Every file, link and folder of the root with its type, owner and mode; apt's and dpkg's
-# bookkeeping and the logs change with any install and are left out.
+# bookkeeping, the logs, and the backups of the user lists (a dependency's system user comes
+# and goes) change with any install and are left out.
 snapshot() {
   (cd "$root" && find . -xdev \( -path ./var/lib/apt -o -path ./var/lib/dpkg -o -path ./var/cache \
      -o -path ./var/log -o -path ./proc -o -path ./sys -o -path ./dev -o -path ./tmp -o -path ./run \
-     -o -path ./etc/ld.so.cache \) -prune -o -printf '%y %U %m %p\n' | LC_ALL=C sort)
+     -o -path ./etc/ld.so.cache -o -path './etc/passwd-' -o -path './etc/group-' -o -path './etc/shadow-' \
+     -o -path './etc/gshadow-' \) -prune -o -printf '%y %U %m %p\n' | LC_ALL=C sort)
 }
 in_root() { "$here/in_root.sh" "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 
-step "apt-get install ./$(basename "$deb") inside the root"
+# Only what the package depends on: a dependency it lacks cannot hide behind a recommended
+# package. (The recommended ones would stay after the purge too, kept by apt's own.)
+step "apt-get install --no-install-recommends ./$(basename "$deb") inside the root"
 in_root apt-get update -q >"$out/apt-update.txt" 2>&1 || { echo "FAILED: apt-get update (see $out/apt-update.txt)"; exit 1; }
 snapshot >"$out/before.txt"
 cp "$deb" "$root/root/"
-in_root apt-get install -y -q "/root/$(basename "$deb")" >"$out/apt-install.txt" 2>&1 ||
+in_root apt-get install -y -q --no-install-recommends "/root/$(basename "$deb")" >"$out/apt-install.txt" 2>&1 ||
   { echo "FAILED: apt-get install (see $out/apt-install.txt)"; tail -n 20 "$out/apt-install.txt"; exit 1; }
 rm "$root/root/$(basename "$deb")"
 echo "   $(grep -c '^Setting up' "$out/apt-install.txt") packages set up; $(grep -E '^Need to get|^After this' "$out/apt-install.txt" | tr '\n' ' ')"
