@@ -244,6 +244,9 @@ for test in "${unit_tests[@]}"; do
   fi
 done
 
+# No Wine session of these programs (run without a display) is left for a program started next.
+wineserver -w
+
 echo "== Windows build: libraries $deps_seconds s, game $game_seconds s, all $(( $(date +%s) - started )) s"
 echo "== $zip_file"
 echo "== $installer"

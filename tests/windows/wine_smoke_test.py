@@ -53,10 +53,12 @@ class WineSmoke(unittest.TestCase):
         if not (prefix / "system.reg").exists():
             subprocess.run([WINE, "wineboot", "--init"], env=cls.env, stdout=cls.logs[1],
                            stderr=subprocess.STDOUT, timeout=300)
-            # wineboot returns before the processes it started have ended; a program started
-            # meanwhile may find no desktop to open its window on. They end, and the Wine
-            # server with them, within seconds.
-            subprocess.run(["wineserver", "-w"], env=cls.env, timeout=300)
+        # The game must start a Wine session of its own, on this display. wineboot returns
+        # while the processes it started still run, its desktop among them, and a program
+        # started before the session ends joins it: after a wineboot or a program run without a
+        # display (the unit tests of scripts/build-windows.sh), its window cannot be made
+        # ("Couldn't create window"). The session ends within seconds of its last program.
+        subprocess.run(["wineserver", "-w"], env=cls.env, timeout=300)
         cls.program = subprocess.Popen([WINE, str(cls.game / "Coopward.exe")], cwd=cls.game, env=cls.env,
                                        stdout=cls.logs[1], stderr=subprocess.STDOUT)
 
@@ -100,7 +102,7 @@ class WineSmoke(unittest.TestCase):
         loading = np.asarray(Image.open(GAME / "data" / "loading.png").convert("RGB").resize(
             (FIELD_WIDTH, FIELD_HEIGHT), Image.BILINEAR), np.float32)
         pictures = field.FieldPictures(GAME)
-        origin = wait_for(lambda: self.program.poll() is None and self.window(), 120, step=0.05)
+        origin = wait_for(lambda: self.program.poll() is not None or self.window(), 120, step=0.05)
         self.assertIsNone(self.program.poll(), "Coopward.exe ended; see %s" % (OUT / "wine.txt"))
         self.assertIsNotNone(origin, "no 800 x 600 window named Coopward")
 
