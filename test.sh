@@ -3,8 +3,9 @@
 #
 #   ./test.sh           the full run (the README's test command, and what CI runs): the unit
 #                       tests on the fake engine, the game data tests, the slow tests and the
-#                       real-window tests under Xvfb; the installed game; the Windows build under
-#                       Wine when it was made; the unit tests again built with AddressSanitizer
+#                       real-window tests under Xvfb; the installed game; the Debian package on a
+#                       clean Debian 12 root (as root, with Debian's archive reachable); the
+#                       Windows build and its installer under Wine when they were made; the unit tests again built with AddressSanitizer
 #                       and UndefinedBehaviorSanitizer; and each fuzz target for a few seconds.
 #   ./test.sh --quick   the loop for every change: the formatting, an incremental build of what
 #                       the unit tests run, and the unit and game data tests, nothing that waits
@@ -72,8 +73,12 @@ ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 stage "the installed game"
 tests/install/install_test.sh build
+stage "the .deb on a clean Debian 12 root, as root"
+tests/install/clean_root_test.sh build
 stage "the Windows build under Wine, when made"
 tests/windows/wine_smoke_test.sh build-windows
+stage "the Windows installer under Wine, when made"
+tests/windows/wine_installer_test.sh build-windows
 
 stage "sanitizers: build the unit tests' programs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_WERROR=ON -DCOOPWARD_SANITIZE=ON \

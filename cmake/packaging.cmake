@@ -6,7 +6,6 @@
 # The installed program finds its data by the path from its own folder to the data folder
 # (src/platform/game_folders.cpp), so any prefix works; the player's files go to
 # $XDG_DATA_HOME/coopward.
-set(COOPWARD_VERSION 1.0.0)
 set(COOPWARD_INSTALL_LAUNCHER_DIR games)
 set(packaging_source ${CMAKE_SOURCE_DIR}/packaging)
 set(packaging_build ${CMAKE_BINARY_DIR}/packaging)

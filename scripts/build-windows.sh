@@ -7,8 +7,10 @@
 # Windows from Debian's own source packages (apt-get source), into BUILD_DIR/deps/prefix; each
 # is built once and kept (delete its stamp in BUILD_DIR/deps/stamps to build it again). Then the
 # game: Coopward.exe, SYSTEM.dll, every DLL they load, and the game data, in BUILD_DIR/Coopward,
-# zipped as BUILD_DIR/Coopward-windows.zip. The storage and byte-codec unit tests are built too
-# and run under Wine. Installs mingw-w64, Wine and the rest it needs when they are missing.
+# zipped as BUILD_DIR/Coopward-windows.zip, and the installer BUILD_DIR/Coopward-VERSION-setup.exe
+# (CPack's NSIS generator with Debian's makensis; cmake/windows_installer.cmake). The storage and
+# byte-codec unit tests are built too and run under Wine. Installs mingw-w64, NSIS, Wine and the
+# rest it needs when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-windows}")
@@ -24,7 +26,9 @@ say() { echo "== $*"; }
 
 # --- the tools ---------------------------------------------------------------------------------
 packages=(mingw-w64 cmake make pkg-config dpkg-dev zip python3 python3-cairo python3-pil python3-numpy
-          fonts-comfortaa fonts-dejavu-core googletest wine wine64 xvfb)
+          fonts-comfortaa fonts-dejavu-core googletest nsis wine wine64
+          # the Wine tests: the X server, a window manager, the X tools and the resource reader
+          xvfb openbox xdotool x11-utils x11-apps icoutils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
@@ -157,7 +161,7 @@ say "the game"
 build=$out/build
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON \
-  -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON -DCOOPWARD_WERROR=ON >/dev/null
+  -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON -DCOOPWARD_WERROR=ON -DCOOPWARD_WINDOWS_FOLDER="$out/Coopward" >/dev/null
 cmake --build "$build" -j "$jobs" --target Coopward SYSTEM assets
 unit_tests=(bytes_test platform_test storage_tests)
 cmake --build "$build" -j "$jobs" --target "${unit_tests[@]}"
@@ -204,11 +208,23 @@ echo "   $(cd "$folder" && ls *.exe *.dll | tr '\n' ' ')"
 zip_file=$out/Coopward-windows.zip
 rm -f "$zip_file"
 (cd "$out" && zip -q -r "$zip_file" Coopward)
+echo "   $(basename "$zip_file"): $(du -k "$zip_file" | cut -f1) KiB"
+
+say "the installer"
+rm -f "$out"/Coopward-*-setup.exe
+installer_started=$SECONDS
+(cd "$build" && cpack -G NSIS >"$out/cpack.log") || { tail -n 30 "$out/cpack.log"; exit 1; }
+installer=$(ls "$out"/Coopward-*-setup.exe)
+echo "   $(basename "$installer"): $(du -k "$installer" | cut -f1) KiB, $((SECONDS - installer_started)) s"
 
 # --- the unit tests under Wine -----------------------------------------------------------------
 say "unit tests under Wine"
 export WINEPREFIX=$out/wine WINEDEBUG=-all
-[[ -d $WINEPREFIX ]] || wineboot --init >/dev/null 2>&1 || true
+# A new prefix is ready once every process that wineboot started has ended.
+if [[ ! -d $WINEPREFIX ]]; then
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+fi
 tests_dir=$out/unit-tests
 rm -rf "$tests_dir"
 mkdir -p "$tests_dir"
@@ -228,6 +244,10 @@ for test in "${unit_tests[@]}"; do
   fi
 done
 
+# No Wine session of these programs (run without a display) is left for a program started next.
+wineserver -w
+
 echo "== Windows build: libraries $deps_seconds s, game $game_seconds s, all $(( $(date +%s) - started )) s"
 echo "== $zip_file"
+echo "== $installer"
 exit $failed

@@ -16,8 +16,9 @@ packages=(
   fonts-comfortaa fonts-dejavu-core
   # real-window tests
   xvfb xdotool imagemagick x11-utils x11-apps openbox wmctrl
-  # the install test checks the installed AppStream metainfo
-  appstream
+  # the install test checks the installed AppStream metainfo; the clean-root test makes a Debian
+  # root with mmdebstrap and checks the package with lintian
+  appstream mmdebstrap lintian
   # the kill test: strace kills the game just before one of its writing calls
   strace
   # a real XM module that nobody here wrote, for the module player's test

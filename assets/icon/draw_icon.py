@@ -2,13 +2,17 @@
 """Draws the game's desktop icon: the yard's hen behind a big red egg with the track eggs' dots.
 
     /usr/bin/python3 assets/icon/draw_icon.py --out DIR
+    /usr/bin/python3 assets/icon/draw_icon.py --ico FILE
 
 writes the hicolor theme's pictures under DIR: NxN/apps/coopward.png for each size from 16 to
-256 pixels and scalable/apps/coopward.svg. It is not an area of the game data (build.py makes
+256 pixels and scalable/apps/coopward.svg; or the Windows program's icon file, each size drawn
+on its own as for the desktop. It is not an area of the game data (build.py makes
 those): the icon is for the desktop, not for the game folder.
 """
 import argparse
+import io
 import math
+import struct
 import sys
 from pathlib import Path
 
@@ -26,6 +30,7 @@ SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 DESIGN = 256.0  # the drawing's own square; every size is this scaled
 NAME = "coopward"
 SMALLEST_WITH_HEN = 32
+ICO_SIZES = (16, 24, 32, 48, 64, 256)
 
 
 def draw(ctx, size):
@@ -62,11 +67,31 @@ def draw(ctx, size):
     ctx.restore()
 
 
-def write_png(path, size):
+def png_bytes(size):
     surface = cairo.ImageSurface(cairo.FORMAT_ARGB32, size, size)
     draw(cairo.Context(surface), size)
+    data = io.BytesIO()
+    surface.write_to_png(data)
+    return data.getvalue()
+
+
+def write_png(path, size):
     path.parent.mkdir(parents=True, exist_ok=True)
-    surface.write_to_png(str(path))
+    path.write_bytes(png_bytes(size))
+
+
+def write_ico(path):
+    """An icon file of PNG pictures (read by Windows Vista and later, and by windres)."""
+    pictures = [(size, png_bytes(size)) for size in ICO_SIZES]
+    header = struct.pack("<HHH", 0, 1, len(pictures))
+    offset = len(header) + 16 * len(pictures)
+    entries = b""
+    for size, data in pictures:
+        # Width and height 0 stand for 256; 32 bits a pixel.
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(data), offset)
+        offset += len(data)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(header + entries + b"".join(data for _, data in pictures))
 
 
 def write_svg(path):
@@ -79,8 +104,13 @@ def write_svg(path):
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", required=True, type=Path, help="the hicolor folder to fill")
+    target = parser.add_mutually_exclusive_group(required=True)
+    target.add_argument("--out", type=Path, help="the hicolor folder to fill")
+    target.add_argument("--ico", type=Path, help="the Windows icon file to write")
     args = parser.parse_args(argv)
+    if args.ico:
+        write_ico(args.ico)
+        return 0
     for size in SIZES:
         write_png(args.out / f"{size}x{size}" / "apps" / f"{NAME}.png", size)
     write_svg(args.out / "scalable" / "apps" / f"{NAME}.svg")

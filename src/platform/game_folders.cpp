@@ -33,6 +33,11 @@ bool HoldsGameData(const std::string& folder) {
     return std::filesystem::is_regular_file(ResolvePathIn(folder, "data\\sprite.x"), error);
 }
 
+bool MarkedInstalled(const std::string& programDirectory) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(ResolvePathIn(programDirectory, InstalledMarkerName), error);
+}
+
 std::string InstalledDataDirectory(const std::string& programDirectory) {
     return (std::filesystem::path(programDirectory) / COOPWARD_DATA_FROM_PROGRAM).lexically_normal().string();
 }
@@ -68,7 +73,10 @@ std::string PlayerDataDirectory() {
 
 TGameFolders FindGameFolders(const std::string& programDirectory) {
     TGameFolders folders{programDirectory, std::string()};
-    if (HoldsGameData(programDirectory)) return folders;
+    if (HoldsGameData(programDirectory)) {
+        if (MarkedInstalled(programDirectory)) folders.Player = PlayerDataDirectory();
+        return folders;
+    }
     const std::string installed = InstalledDataDirectory(programDirectory);
     // Without a folder of the player's (no home), the player's files are looked for beside the
     // installed data, where writing them fails and the player is told.

@@ -1,13 +1,14 @@
 """The installed game played from another folder: its data read-only, the player's files made in
 $XDG_DATA_HOME/coopward on the first start, the main menu drawn, and a level started by a click.
 
-    installed_game_test.py PREFIX OUT_DIR [COMMAND]
+    installed_game_test.py PREFIX OUT_DIR [COMMAND [PROGRAM]]
 
 PREFIX is a finished `cmake --install` prefix (or /usr, for the Debian package). The game runs
 through COMMAND (the desktop entry's command line, split at spaces), by default its launcher
-PREFIX/games/coopward, with the game data and the program's folders read-only: as root inside a
-mount namespace of its own with both bound read-only (root writes through file modes), else
-with the write bits taken off. Screenshots and the game's output are kept in OUT_DIR.
+PREFIX/games/coopward; PROGRAM is the program's path as its processes show it (another when
+COMMAND runs it in a chroot), by default PREFIX/lib/coopward/Coopward. The game data and the
+program's folders are read-only: as root inside a mount namespace of its own with both bound
+read-only (root writes through file modes), else with the write bits taken off. Screenshots and the game's output are kept in OUT_DIR.
 """
 import os
 import shutil
@@ -33,6 +34,7 @@ OUT = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/tmp/coopward-installed"
 DATA = PREFIX / "share" / "games" / "coopward"
 PROGRAM_DIR = PREFIX / "lib" / "coopward"
 COMMAND = sys.argv[3].split() if len(sys.argv) > 3 else [str(PREFIX / "games" / "coopward")]
+PROGRAM = sys.argv[4] if len(sys.argv) > 4 else str(PROGRAM_DIR / "Coopward")
 PLAYER_FILES = ("settings.dat", "records.dat")
 SAVED_GAME = ("game.dat", "eggs.dat", "chick.dat", "mis.dat")
 SCREEN = (1024, 768)
@@ -91,8 +93,7 @@ class InstalledGame(unittest.TestCase):
     @classmethod
     def restarted(cls):
         """The pids of the installed program's later instances (a restart starts them detached)."""
-        found = subprocess.run(["pgrep", "-x", "-f", str(PROGRAM_DIR / "Coopward")], capture_output=True,
-                               text=True).stdout.split()
+        found = subprocess.run(["pgrep", "-x", "-f", PROGRAM], capture_output=True, text=True).stdout.split()
         return {int(pid) for pid in found} - {cls.game.pid}
 
     @classmethod
@@ -193,6 +194,8 @@ class InstalledGame(unittest.TestCase):
         # The new instance reads the saved game back and shows its track again, in full screen.
         shown = wait_for(lambda: pictures.track_shown(self.field_shot("restarted")), 60)
         self.assertTrue(shown, "the restarted game did not show the level")
+        self.assertEqual(entries(DATA) + entries(PROGRAM_DIR), self.installed_before,
+                         "the installed folders changed")
 
     def field_shot(self, name):
         """The full screen at the field's 800 x 600 (the field fills the 4:3 screen), kept as name."""
@@ -202,8 +205,6 @@ class InstalledGame(unittest.TestCase):
             picture = Image.fromarray(_parse_xwd(shot.stdout)).resize((FIELD_WIDTH, FIELD_HEIGHT), Image.BOX)
         picture.save(OUT / ("%s.png" % name))
         return np.asarray(picture)
-        self.assertEqual(entries(DATA) + entries(PROGRAM_DIR), self.installed_before,
-                         "the installed folders changed")
 
 
 if __name__ == "__main__":

@@ -49,6 +49,23 @@ TEST_F(GameFolders, TheProgramsOwnDataMakesThePortableGameFolder) {
     EXPECT_EQ(folders.Player, "");
 }
 
+TEST_F(GameFolders, TheInstallersMarkerKeepsTheDataButMovesThePlayersFiles) {
+    Touch(Program() / "data" / "sprite.x");
+    Touch(Program() / "Installed.TXT");
+    const TGameFolders folders = FindGameFolders(Program().string());
+    EXPECT_EQ(folders.Game, Program().string());
+    EXPECT_EQ(folders.Player, PlayerDataDirectory());
+    EXPECT_FALSE(folders.Player.empty()) << "the tests run with a home folder";
+
+    // A folder of that name is not the marker; nor is the marker without the data beside it.
+    fs::remove(Program() / "Installed.TXT");
+    fs::create_directories(Program() / InstalledMarkerName);
+    EXPECT_EQ(FindGameFolders(Program().string()).Player, "");
+    fs::remove_all(Program());
+    Touch(Program() / InstalledMarkerName);
+    EXPECT_EQ(FindGameFolders(Program().string()).Player, "");
+}
+
 TEST_F(GameFolders, WithoutItsOwnDataTheProgramUsesTheInstalledData) {
     Touch(Installed() / "data" / "sprite.x");
     EXPECT_EQ(fs::path(InstalledDataDirectory(Program().string())), Installed());

@@ -5,7 +5,9 @@ data folder), and a click on Start begins a level.
     wine_smoke_test.py GAME_DIR OUT_DIR [WINEPREFIX]
 
 GAME_DIR is the Windows game folder (Coopward.exe, SYSTEM.dll, the DLLs, data, sound, wdata);
-a copy of it is run. Screenshots and Wine's output are kept in OUT_DIR.
+a copy of it is run. The game runs in WINEPREFIX, made when it is missing; by default in a new
+prefix of its own, as on a player's first start. Screenshots and Wine's output are kept in
+OUT_DIR.
 """
 import os
 import shutil
@@ -27,7 +29,7 @@ from vision.session import end_cleanly_on_terminate  # noqa: E402
 
 GAME = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build-windows/Coopward")
 OUT = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("/tmp/coopward-wine")
-PREFIX = Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else GAME.parent / "wine"
+PREFIX = Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else None
 START_ITEM = field.world_to_pixel(6, 8)
 WINE = shutil.which("wine64") or shutil.which("wine") or "wine"
 SETTINGS_SIZE = 20
@@ -44,11 +46,19 @@ class WineSmoke(unittest.TestCase):
             stale.unlink()
         cls.logs = [open(OUT / name, "w") for name in ("xvfb.txt", "wine.txt")]
         cls.xvfb, display = _start_xvfb(cls.logs[0])
-        cls.env = dict(os.environ, DISPLAY=display, WINEPREFIX=str(PREFIX), WINEDEBUG="-all",
-                       WINEDLLOVERRIDES="mscoree,mshtml=", SDL_AUDIODRIVER="dummy")
-        if not (PREFIX / "system.reg").exists():
+        prefix = PREFIX or cls.work / "prefix"
+        # Wine's menu entries and file types of a new prefix are not made (in the home).
+        cls.env = dict(os.environ, DISPLAY=display, WINEPREFIX=str(prefix), WINEDEBUG="-all",
+                       WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d", SDL_AUDIODRIVER="dummy")
+        if not (prefix / "system.reg").exists():
             subprocess.run([WINE, "wineboot", "--init"], env=cls.env, stdout=cls.logs[1],
                            stderr=subprocess.STDOUT, timeout=300)
+        # The game must start a Wine session of its own, on this display. wineboot returns
+        # while the processes it started still run, its desktop among them, and a program
+        # started before the session ends joins it: after a wineboot or a program run without a
+        # display (the unit tests of scripts/build-windows.sh), its window cannot be made
+        # ("Couldn't create window"). The session ends within seconds of its last program.
+        subprocess.run(["wineserver", "-w"], env=cls.env, timeout=300)
         cls.program = subprocess.Popen([WINE, str(cls.game / "Coopward.exe")], cwd=cls.game, env=cls.env,
                                        stdout=cls.logs[1], stderr=subprocess.STDOUT)
 
@@ -92,7 +102,7 @@ class WineSmoke(unittest.TestCase):
         loading = np.asarray(Image.open(GAME / "data" / "loading.png").convert("RGB").resize(
             (FIELD_WIDTH, FIELD_HEIGHT), Image.BILINEAR), np.float32)
         pictures = field.FieldPictures(GAME)
-        origin = wait_for(lambda: self.program.poll() is None and self.window(), 120, step=0.05)
+        origin = wait_for(lambda: self.program.poll() is not None or self.window(), 120, step=0.05)
         self.assertIsNone(self.program.poll(), "Coopward.exe ended; see %s" % (OUT / "wine.txt"))
         self.assertIsNotNone(origin, "no 800 x 600 window named Coopward")
 
