@@ -19,6 +19,9 @@ SOURCE_SUFFIXES = {".c", ".cpp", ".h", ".inc"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 # What only src/platform/ may do: the POSIX and Windows process and file headers and calls.
 SYSTEM_HEADERS = {"unistd.h", "windows.h", "shellapi.h"}
+# The score server is no part of the game and runs on POSIX only: its tests and its load client
+# speak to it on raw sockets and start its database as a process.
+SCORE_SERVER_SIDE = ("tests/server/", "bench/submission_load.cpp")
 SYSTEM_CALLS = re.compile(r"\b(fork|vfork|execl|execlp|execle|execv|execvp|execvpe|posix_spawnp?|ShellExecute[AW]?)\s*\(")
 
 
@@ -109,9 +112,7 @@ def system_faults(root):
     faults = []
     for path in source_files(root):
         shown = path.relative_to(root).as_posix()
-        # The score server is no part of the game and runs on POSIX only: its tests speak to it
-        # on raw sockets and start its database as a process.
-        if shown.startswith("src/platform/") or shown.startswith("tests/server/"):
+        if shown.startswith("src/platform/") or shown.startswith(SCORE_SERVER_SIDE):
             continue
         text = path.read_text(errors="replace")
         for kind, name in INCLUDE.findall(text):
