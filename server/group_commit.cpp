@@ -25,6 +25,22 @@ void TGroupCommit::Push(TWriteItem item) {
     Arrived.notify_one();
 }
 
+void TGroupCommit::PushIssue(std::string address, TScoreStore::IssueDone done) {
+    TWriteItem item;
+    item.Kind = TWriteItem::TKind::Issue;
+    item.Address = std::move(address);
+    item.Issued = std::move(done);
+    Push(std::move(item));
+}
+
+void TGroupCommit::PushAdd(TScoreToAdd score, TScoreStore::AddDone done) {
+    TWriteItem item;
+    item.Kind = TWriteItem::TKind::Add;
+    item.Score = std::move(score);
+    item.Added = std::move(done);
+    Push(std::move(item));
+}
+
 void TGroupCommit::Run() {
     std::vector<TWriteItem> batch;
     for (;;) {

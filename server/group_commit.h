@@ -38,6 +38,9 @@ public:
     TGroupCommit& operator=(const TGroupCommit&) = delete;
 
     void Push(TWriteItem item);
+    // The two kinds of work, queued.
+    void PushIssue(std::string address, TScoreStore::IssueDone done);
+    void PushAdd(TScoreToAdd score, TScoreStore::AddDone done);
 
 private:
     void Run();

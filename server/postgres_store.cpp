@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -188,11 +187,7 @@ public:
     }
 
     void Issue(const std::string& address, IssueDone done) override {
-        TWriteItem item;
-        item.Kind = TWriteItem::TKind::Issue;
-        item.Address = AddressText(address);
-        item.Issued = std::move(done);
-        Writer->Push(std::move(item));
+        Writer->PushIssue(AddressText(address), std::move(done));
     }
 
     void Add(TScoreToAdd score, AddDone done) override {
@@ -200,17 +195,10 @@ public:
             done(TStoreOutcome::ValueRefused);
             return;
         }
-        TWriteItem item;
-        item.Kind = TWriteItem::TKind::Add;
-        item.Score = std::move(score);
-        item.Added = std::move(done);
-        Writer->Push(std::move(item));
+        Writer->PushAdd(std::move(score), std::move(done));
     }
 
-    std::shared_ptr<const std::string> Page() const override {
-        std::lock_guard<std::mutex> guard(PageLock);
-        return CurrentPage;
-    }
+    std::shared_ptr<const std::string> Page() const override { return CurrentPage.Get(); }
 
     // On a connection of its own, so that it never waits behind the writer's batch.
     std::vector<TStoredScore> Best(int limit) override {
@@ -266,9 +254,7 @@ private:
     bool ReadPage() {
         std::optional<std::vector<TStoredScore>> best = ReadRows(Db(), PageLength);
         if (!best) return false;
-        auto page = std::make_shared<const std::string>(TablePage(*best));
-        std::lock_guard<std::mutex> guard(PageLock);
-        CurrentPage = std::move(page);
+        CurrentPage.Set(*best);
         return true;
     }
 
@@ -404,8 +390,7 @@ private:
     TClock::time_point LastAttempt{};
     TClock::time_point LastSweep{};
     std::random_device Random;
-    mutable std::mutex PageLock;
-    std::shared_ptr<const std::string> CurrentPage;
+    TPageHolder CurrentPage;
     std::unique_ptr<TGroupCommit> Writer;  // last: stopped first, while everything above still stands
 };
 

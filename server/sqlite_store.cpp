@@ -7,7 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <mutex>
 #include <stdexcept>
 
 #include "server/group_commit.h"
@@ -110,20 +109,13 @@ public:
     }
 
     void Add(TScoreToAdd score, AddDone done) override {
-        // The value is used up here, before the row is written: if the write then fails, the game
-        // is told to try again, and its next try begins with a version check of its own.
+        // The value is used up here, before the row is written: if the write then fails, the
+        // answer says so, and another try begins with a version check of its own.
         if (!Values.Redeem(score.ServerValue, Now())) return done(TStoreOutcome::ValueRefused);
-        TWriteItem item;
-        item.Kind = TWriteItem::TKind::Add;
-        item.Score = std::move(score);
-        item.Added = std::move(done);
-        Writer->Push(std::move(item));
+        Writer->PushAdd(std::move(score), std::move(done));
     }
 
-    std::shared_ptr<const std::string> Page() const override {
-        std::lock_guard<std::mutex> guard(PageLock);
-        return CurrentPage;
-    }
+    std::shared_ptr<const std::string> Page() const override { return CurrentPage.Get(); }
 
     std::vector<TStoredScore> Best(int limit) override {
         TConnection reader;
@@ -206,9 +198,7 @@ private:
             Stale = true;
             return false;
         }
-        auto page = std::make_shared<const std::string>(TablePage(best));
-        std::lock_guard<std::mutex> guard(PageLock);
-        CurrentPage = std::move(page);
+        CurrentPage.Set(best);
         Stale = false;
         return true;
     }
@@ -266,8 +256,7 @@ private:
     TOneTimeValues Values;
     TConnection Database;  // the writer thread's, after the constructor
     TStatement Begin, Commit, Rollback, Insert, SelectBest;
-    mutable std::mutex PageLock;
-    std::shared_ptr<const std::string> CurrentPage;
+    TPageHolder CurrentPage;
     bool Stale = false;                    // the writer thread's
     std::unique_ptr<TGroupCommit> Writer;  // last: stopped first, while everything it uses is here
 };
