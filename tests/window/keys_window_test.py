@@ -115,9 +115,17 @@ class KeysAndRestarts(unittest.TestCase):
         desktop.key("Return")
         self.assertTrue(wait_for(lambda: self.pictures.track_shown(desktop.client(window)), 20),
                         "no track after Start")
-        self.assertTrue(wait_for(lambda: self.chain(desktop.client(window)), FIRST_EGG_ON_TRACK + 20),
-                        "no egg ever reached the track")
+        # An egg the pause text will not cover, so that a picture before a pause and one after it
+        # have an egg to compare (the first egg alone may still be in the text's band).
+        self.assertTrue(wait_for(lambda: self.comparable_eggs(self.chain(desktop.client(window))),
+                                 FIRST_EGG_ON_TRACK + 20), "no egg ever reached the track")
         time.sleep(1)
+
+    @staticmethod
+    def comparable_eggs(chain):
+        """The eggs outside the band the pause text covers."""
+        return [egg for egg in chain
+                if not PAUSE_BAND[1] - 15 <= field.world_to_pixel(egg.x, egg.y)[1] <= PAUSE_BAND[3] + 15]
 
     def paused(self, window):
         """The field once the game is paused: the eggs stay where the picture shows them, however
@@ -138,10 +146,8 @@ class KeysAndRestarts(unittest.TestCase):
         except those the pause text covers in after."""
         later = self.chain(after)
         seen = 0
-        for egg in self.chain(before):
+        for egg in self.comparable_eggs(self.chain(before)):
             px, py = field.world_to_pixel(egg.x, egg.y)
-            if PAUSE_BAND[1] - 15 <= py <= PAUSE_BAND[3] + 15:
-                continue
             seen += 1
             close = [other for other in later if other.look == egg.look and np.hypot(
                 *(np.subtract(field.world_to_pixel(other.x, other.y), (px, py)))) <= tolerance]
@@ -322,9 +328,12 @@ class KeysAndRestarts(unittest.TestCase):
         self.play_until_eggs_roll(window)
         # The eggs roll on until the minimise arrives, which takes a while on a busy machine: how
         # far they roll in a second says how far they may be from the picture taken before it.
-        probe = desktop.client(window)
-        time.sleep(1)
-        before = desktop.client(window)
+        for _ in range(20):
+            probe = desktop.client(window)
+            time.sleep(1)
+            before = desktop.client(window)
+            if self.comparable_eggs(self.chain(before)):
+                break
         per_second = self.chain_shift(probe, before)
         asked = time.monotonic()
         desktop.run("xdotool", "windowminimize", window)
