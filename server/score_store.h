@@ -64,8 +64,9 @@ struct TStoreSettings {
     int BusyTimeoutMs = 3000;      // how long a write waits for another's lock before Busy
     size_t ValuesPerAddress = 16;  // live one-time values one address may hold
     size_t MaxBatch = 512;         // rows in one commit at most
-    // The clocks the store reads; tests put their own in.
-    std::function<int64_t()> SteadyMs;  // for the values' ten minutes; empty: the steady clock
+    // The clock of the values' ten minutes in memory (SQLite); tests put their own in. Empty: the
+    // steady clock. PostgreSQL keeps the values by the database's own clock instead.
+    std::function<int64_t()> SteadyMs;
 };
 
 // Opens the store the settings name, checks it and reads its page; throws std::runtime_error
