@@ -54,7 +54,7 @@ bool Succeeded(const TAnswer& answer) { return answer.Status == 200; }
 TAnswer Ask(TScoreRoutes& routes, const std::string& query) {
     TAnswer answer;
     int answers = 0;
-    routes.Handle("/cgi/version.pl?" + query, "192.0.2.1", [&](TAnswer given) {
+    routes.Handle("/cgi/version.pl?" + query, "127.192.2.1", [&](TAnswer given) {
         answer = std::move(given);
         ++answers;
     });

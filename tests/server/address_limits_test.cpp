@@ -7,8 +7,8 @@ using namespace std::chrono_literals;
 
 TEST(AddressLimits, ClientsAreAddressesAndIPv6Slash64s) {
     const std::pair<const char*, const char*> cases[] = {
-        {"203.0.113.9", "203.0.113.9"},
-        {"::ffff:203.0.113.9", "203.0.113.9"},
+        {"127.203.113.9", "127.203.113.9"},
+        {"::ffff:127.203.113.9", "127.203.113.9"},
         {"2001:db8:1:2:3:4:5:6", "2001:db8:1:2::/64"},
         {"2001:db8:1:2:ffff::1", "2001:db8:1:2::/64"},
         {"::1", "::/64"},

@@ -199,9 +199,9 @@ TEST_F(ScoreServerTest, LimitsCountTheClientATrustedProxyNames) {
         return found;
     };
     const std::vector<int> fourThenRefused{200, 200, 200, 200, 429};
-    EXPECT_EQ(statuses("127.0.0.2", "198.51.100.1"), fourThenRefused);
-    EXPECT_EQ(statuses("127.0.0.2", "10.0.0.1, 198.51.100.2"), fourThenRefused);
+    EXPECT_EQ(statuses("127.0.0.2", "127.198.100.1"), fourThenRefused);
+    EXPECT_EQ(statuses("127.0.0.2", "127.10.0.1, 127.198.100.2"), fourThenRefused);
     // Untrusted: counted as 127.0.0.3 however it names itself.
-    EXPECT_EQ(statuses("127.0.0.3", "198.51.100.3"), fourThenRefused);
-    EXPECT_EQ(statuses("127.0.0.3", "198.51.100.4"), std::vector<int>(5, 429));
+    EXPECT_EQ(statuses("127.0.0.3", "127.198.100.3"), fourThenRefused);
+    EXPECT_EQ(statuses("127.0.0.3", "127.198.100.4"), std::vector<int>(5, 429));
 }

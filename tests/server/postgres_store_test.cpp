@@ -103,7 +103,7 @@ std::future<TIssued> Issue(TScoreStore& store, const std::string& address) {
     return promise->get_future();
 }
 
-std::string IssueNow(TScoreStore& store, const std::string& address = "192.0.2.1") {
+std::string IssueNow(TScoreStore& store, const std::string& address = "127.192.2.1") {
     TIssued issued = Issue(store, address).get();
     EXPECT_EQ(issued.Outcome, TStoreOutcome::Done);
     EXPECT_EQ(issued.Value.size(), 16u);
@@ -176,13 +176,13 @@ TEST_F(PostgresStore, OneInstanceTakesTheValuesAnotherGaveAndFollowsItsRows) {
 
 TEST_F(PostgresStore, RefusesValuesPastTheQuotaTheirTimeOrNeverGiven) {
     auto store = Open(3);
-    const std::string otherAddress = IssueNow(*store, "198.51.100.7");
+    const std::string otherAddress = IssueNow(*store, "127.198.100.7");
     std::vector<std::string> values;
-    for (int i = 0; i < 5; ++i) values.push_back(IssueNow(*store, "192.0.2.1"));
-    EXPECT_EQ(Database.Sql("SELECT count(*) FROM one_time_values WHERE address = '192.0.2.1'"), "3");
+    for (int i = 0; i < 5; ++i) values.push_back(IssueNow(*store, "127.192.2.1"));
+    EXPECT_EQ(Database.Sql("SELECT count(*) FROM one_time_values WHERE address = '127.192.2.1'"), "3");
 
-    const std::string stale = IssueNow(*store, "203.0.113.9");
-    const std::string nearlyStale = IssueNow(*store, "203.0.113.9");
+    const std::string stale = IssueNow(*store, "127.203.113.9");
+    const std::string nearlyStale = IssueNow(*store, "127.203.113.9");
     Database.Sql(
         "UPDATE one_time_values SET issued_at = now() - interval '10 minutes 1 second' WHERE value = '" +
         stale + "'");
@@ -216,7 +216,7 @@ TEST_F(PostgresStore, RefusesValuesPastTheQuotaTheirTimeOrNeverGiven) {
 TEST_F(PostgresStore, StoresABatchWholeAndInThePageOrder) {
     auto store = Open(1000);
     std::vector<std::future<TIssued>> issued;
-    for (int i = 0; i < 300; ++i) issued.push_back(Issue(*store, "192.0.2.1"));
+    for (int i = 0; i < 300; ++i) issued.push_back(Issue(*store, "127.192.2.1"));
     std::vector<std::string> values;
     for (auto& value : issued) values.push_back(value.get().Value);
     // All at once: the writer takes them in a few batches, the refused ones among the stored.
@@ -280,7 +280,7 @@ TEST_F(PostgresStore, ConnectsAgainAfterLosingTheDatabase) {
     // Busy while the connection is being made again, never Failed; then as before.
     std::string fresh;
     ASSERT_TRUE(Eventually([&] {
-        TIssued issued = Issue(*store, "192.0.2.1").get();
+        TIssued issued = Issue(*store, "127.192.2.1").get();
         EXPECT_NE(issued.Outcome, TStoreOutcome::Failed);
         fresh = issued.Value;
         return issued.Outcome == TStoreOutcome::Done;

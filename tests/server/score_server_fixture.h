@@ -18,7 +18,7 @@
 
 // Stores a row as a submission would, through a value of its own, and waits for the outcome.
 TStoreOutcome AddNow(TScoreStore& store, std::string name, int32_t score, std::string addText,
-                     int64_t receivedAt, const std::string& address = "192.0.2.1");
+                     int64_t receivedAt, const std::string& address = "127.192.2.1");
 // A fresh SQLite file's name in the temporary folder.
 std::filesystem::path TemporaryDatabase();
 

@@ -165,16 +165,16 @@ TEST(GroupCommit, WritesWhatGatheredDuringACommitAsOneBatch) {
 TEST(OneTimeValues, AFloodFromOneAddressForgetsOnlyThatAddresssValues) {
     TOneTimeValues values(16, 1000);
     const auto now = TOneTimeValues::Clock::now();
-    const std::string player = values.Issue("198.51.100.7", now);
-    const std::string floodersFirst = values.Issue("203.0.113.9", now);
-    for (int i = 0; i < 5000; ++i) values.Issue("203.0.113.9", now);
+    const std::string player = values.Issue("127.198.100.7", now);
+    const std::string floodersFirst = values.Issue("127.203.113.9", now);
+    for (int i = 0; i < 5000; ++i) values.Issue("127.203.113.9", now);
     EXPECT_TRUE(values.Redeem(player, now));
     EXPECT_FALSE(values.Redeem(floodersFirst, now));
     EXPECT_EQ(values.LiveCount(), 16u);
     // Past the capacity of all, from many addresses, the oldest of all go first.
-    const std::string early = values.Issue("192.0.2.1", now);
+    const std::string early = values.Issue("127.192.2.1", now);
     for (int i = 0; i < 1000; ++i)
-        values.Issue("10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250), now);
+        values.Issue("127.10." + std::to_string(i / 250) + "." + std::to_string(i % 250), now);
     EXPECT_FALSE(values.Redeem(early, now));
     EXPECT_LE(values.LiveCount(), 1000u);
     EXPECT_FALSE(values.Redeem("", now));
