@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/system/atlas_pages.h"
-#include "engine/system/draw_list.h"
+#include "engine/system/pictures/atlas_pages.h"
+#include "engine/system/present/draw_list.h"
 
 namespace {
 

@@ -7,7 +7,14 @@ set(COOPWARD_MODULE_TREE
   "platform:"
   "bytes:"
   "engine:platform"
-  "engine/system:engine,bytes,platform"
+  "engine/system/basics:"
+  "engine/system/formats:bytes,platform"
+  "engine/system/pictures:engine/system/formats,engine/system/basics"
+  "engine/system/text:engine/system/pictures"
+  "engine/system/audio:engine/system/formats,engine/system/basics"
+  "engine/system/input:engine"
+  "engine/system/present:engine/system/text"
+  "engine/system/exports:engine/system/present,engine/system/audio,engine/system/input"
   "storage:bytes,platform"
   "state:storage,engine"
   "gameplay:state"
@@ -16,11 +23,18 @@ set(COOPWARD_MODULE_TREE
   "exitscreen:state"
   "frame:menus,gameplay,online,exitscreen,state")
 
-# The libraries of other people that only one module may link (the engine library alone draws,
-# plays and reads input through SDL; the platform alone asks the X server; the score submission
-# alone speaks HTTP).
+# The libraries of other people and the only modules that may link them (the engine library
+# alone draws, plays and reads input through SDL, and its file readers not even that; the
+# platform alone asks the X server; the score submission alone speaks HTTP). A module that may
+# not link SDL2::SDL2 includes no SDL header either.
 set(COOPWARD_MODULE_EXTERNALS
-  "engine/system:SDL2::SDL2,SDL2_image::SDL2_image,SDL2_mixer::SDL2_mixer,PkgConfig::XMP"
+  "engine/system/basics:SDL2::SDL2"
+  "engine/system/pictures:SDL2::SDL2,SDL2_image::SDL2_image"
+  "engine/system/text:SDL2::SDL2"
+  "engine/system/audio:SDL2::SDL2,SDL2_mixer::SDL2_mixer,PkgConfig::XMP"
+  "engine/system/input:SDL2::SDL2"
+  "engine/system/present:SDL2::SDL2"
+  "engine/system/exports:SDL2::SDL2"
   "platform:X11::X11"
   "online:CURL::libcurl")
 
@@ -59,9 +73,11 @@ function(coopward_write_module_tree file)
   set(json "${json}\n  },\n  \"externals\": {")
   set(separator "")
   foreach(entry ${COOPWARD_MODULE_EXTERNALS})
-    string(REPLACE ":" ";" parts "${entry}")
-    list(GET parts 0 module)
-    list(GET parts 1 libraries)
+    # Only the first colon ends the module: the libraries' names hold colons of their own.
+    string(FIND "${entry}" ":" colon)
+    string(SUBSTRING "${entry}" 0 ${colon} module)
+    math(EXPR colon "${colon} + 1")
+    string(SUBSTRING "${entry}" ${colon} -1 libraries)
     string(REPLACE "," "\", \"" libraries "${libraries}")
     set(json "${json}${separator}\n    \"${module}\": [\"${libraries}\"]")
     set(separator ",")

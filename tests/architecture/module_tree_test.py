@@ -58,7 +58,10 @@ def included_module(name, modules):
 def link_faults(description):
     tree, externals, targets = description["tree"], description["externals"], description["targets"]
     module_of_target = {name: target["module"] for name, target in targets.items()}
-    guarded = {library: module for module, libraries in externals.items() for library in libraries}
+    guarded = {}
+    for module, libraries in externals.items():
+        for library in libraries:
+            guarded.setdefault(library, []).append(module)
     faults = []
     for name, target in sorted(targets.items()):
         module = target["module"]
@@ -71,8 +74,8 @@ def link_faults(description):
                 other = module_of_target[link]
                 if other not in allowed:
                     faults.append(f"{name} ({module}) links {link} ({other}), which is not below it")
-            elif link in guarded and guarded[link] != module:
-                faults.append(f"{name} ({module}) links {link}, which only {guarded[link]} may link")
+            elif link in guarded and module not in guarded[link]:
+                faults.append(f"{name} ({module}) links {link}, which only {' and '.join(guarded[link])} may link")
     return faults
 
 
@@ -83,9 +86,15 @@ def source_files(root):
                 yield path
 
 
+# A module includes an SDL header only when it may link SDL itself.
+SDL_HEADER = re.compile(r"SDL[0-9]?(_[a-z]+)?\.h$|SDL2/")
+
+
 def include_faults(description, root):
     tree = description["tree"]
     modules = list(tree)
+    with_sdl = {module for module, libraries in description.get("externals", {}).items()
+                if "SDL2::SDL2" in libraries}
     faults = []
     for path in source_files(root):
         if path.parts[len(root.parts)] != "src":
@@ -97,6 +106,8 @@ def include_faults(description, root):
             continue
         allowed = reachable(tree, module) | {module}
         for kind, name in INCLUDE.findall(path.read_text(errors="replace")):
+            if kind == "<" and SDL_HEADER.match(name) and module not in with_sdl:
+                faults.append(f"{shown} ({module}) includes <{name}>, but only modules that link SDL may")
             if kind != '"':
                 continue
             other = included_module(name, modules)
@@ -152,6 +163,8 @@ def include_circle_faults(root, folder):
         unit = path.relative_to(base).with_suffix("").as_posix()
         targets = leads.setdefault(unit, set())
         for kind, name in INCLUDE.findall(path.read_text(errors="replace")):
+            if kind == "<" and SDL_HEADER.match(name) and module not in with_sdl:
+                faults.append(f"{shown} ({module}) includes <{name}>, but only modules that link SDL may")
             if kind != '"':
                 continue
             if name.startswith(folder + "/"):
@@ -226,17 +239,19 @@ class SelfTest(unittest.TestCase):
         return folder
 
     def description(self, targets):
-        return {"tree": self.TREE, "externals": {"engine": ["SDL2::SDL2"]}, "targets": targets}
+        return {"tree": self.TREE, "externals": {"engine": ["SDL2::SDL2"], "platform": ["SDL2::SDL2"]},
+                "targets": targets}
 
     def test_links(self):
         good = {"frame": {"module": "frame", "links": ["gameplay", "platform"]},
                 "gameplay": {"module": "gameplay", "links": ["state", "m"]},
                 "state": {"module": "state", "links": []}, "platform": {"module": "platform", "links": []},
-                "engine": {"module": "engine", "links": ["SDL2::SDL2"]}}
+                "engine": {"module": "engine", "links": ["SDL2::SDL2"]},
+                "platform": {"module": "platform", "links": ["SDL2::SDL2"]}}
         self.assertEqual(link_faults(self.description(good)), [])
         for name, links, expected in [("gameplay", ["frame"], "not below it"),
                                       ("gameplay", ["menus"], "not below it"),
-                                      ("state", ["SDL2::SDL2"], "only engine may link")]:
+                                      ("state", ["SDL2::SDL2"], "only engine and platform may link")]:
             bad = json.loads(json.dumps(good))
             bad.setdefault("menus", {"module": "menus", "links": []})
             bad[name]["links"] = links
@@ -248,6 +263,8 @@ class SelfTest(unittest.TestCase):
         root = self.make({
             "src/gameplay/egg.cpp": '#include "state/program_state.h"\n#include "engine/engine.h"\n',
             "src/gameplay/hen.cpp": '#include "frame/main_form.h"\n',
+            "src/state/picture.cpp": '#include <SDL_image.h>\n#include <SDL.h>\n',
+            "src/engine/window.cpp": '#include <SDL.h>\n#include <SDL2/SDL_syswm.h>\n',
             "src/menus/menu.cpp": '#include "gameplay/game.h"\n#include <unistd.h>\n',
             "src/platform/posix.cpp": '#include <unistd.h>\nint f() { return fork(); }\n',
             "src/state/a.cpp": '// fork() in a comment is fine\nint g() { return execvp(0, 0); }\n',
@@ -256,8 +273,9 @@ class SelfTest(unittest.TestCase):
             "bench/sampler.c": "int main(void) { return fork(); }\n",
             "tests/tools/helper.c": "#include <unistd.h>\n",
         })
-        faults = include_faults({"tree": self.TREE}, root)
-        self.assertEqual(len(faults), 2, faults)
+        faults = include_faults({"tree": self.TREE, "externals": {"engine": ["SDL2::SDL2"]}}, root)
+        self.assertEqual(len(faults), 4, faults)
+        self.assertEqual(sum("picture.cpp" in f and "SDL" in f for f in faults), 2, faults)
         self.assertTrue(any("hen.cpp" in f and "frame" in f for f in faults))
         self.assertTrue(any("menu.cpp" in f and "gameplay" in f for f in faults))
         faults = system_faults(root)

@@ -2,7 +2,7 @@
 // has the size it says, within the bounds of the file.
 #include <string>
 
-#include "engine/system/dds_reader.h"
+#include "engine/system/formats/dds_reader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

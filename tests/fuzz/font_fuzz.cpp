@@ -2,7 +2,7 @@
 // glyph inside its cell, and the atlas lies within the file.
 #include <string>
 
-#include "engine/system/font_reader.h"
+#include "engine/system/formats/font_reader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

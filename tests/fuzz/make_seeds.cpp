@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system/font_reader.h"
+#include "engine/system/formats/font_reader.h"
 #include "fuzz_game.h"
 #include "fuzz_support.h"
 #include "gameplay/saved_game.h"

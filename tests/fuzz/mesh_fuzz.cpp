@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/system/mesh_reader.h"
+#include "engine/system/formats/mesh_reader.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 // nothing, and a DDS our reader decodes has the size its header was read as.
 #include <string>
 
-#include "engine/system/dds_reader.h"
-#include "engine/system/picture_info.h"
+#include "engine/system/formats/dds_reader.h"
+#include "engine/system/formats/picture_info.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -1,0 +1,156 @@
+// Choosing how frames are presented, skipping unchanged frames, and finding what changed.
+#include "engine/system/present/presenter.h"
+
+#include <SDL_syswm.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics_driver.h"
+
+namespace {
+
+constexpr int SmallestCopied = 32 * 32;  // pixels drawn
+constexpr Uint64 RefreshMs = 1000;
+
+void* X11Display([[maybe_unused]] SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        return info.info.x11.display;
+#endif
+    return nullptr;
+}
+
+}  // namespace
+
+TPresentMode ChoosePresentMode(SDL_Window* window) {
+    if (const char* asked = SDL_getenv("COOPWARD_PRESENT")) {
+        const std::string name = asked;
+        if (name == "renderer") return TPresentMode::Renderer;
+        if (name == "compositor") return TPresentMode::Compositor;
+        std::fprintf(stderr, "COOPWARD_PRESENT=%s: expected renderer or compositor\n", asked);
+    }
+    return Platform::DisplayHasGraphicsDriver(X11Display(window)) ? TPresentMode::Renderer
+                                                                  : TPresentMode::Compositor;
+}
+
+TPresenter::TPresenter() { reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != nullptr; }
+
+void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {
+    const uint64_t signature = frame.Signature();
+    // A still picture is drawn whole again now and then: should the window system ever lose
+    // what it showed without telling (a window mapped by its manager while it was being drawn),
+    // the loss lasts a second at most.
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastDrawn >= RefreshMs) whole = true;
+    const bool changed = whole || signature != shownSignature;
+    if (changed) {
+        if (mode == TPresentMode::Renderer) {
+            frame.Replay(renderer);
+            SDL_RenderPresent(renderer);
+        } else {
+            Compose(window, renderer, frame);
+        }
+        shownSignature = signature;
+        whole = false;
+        lastDrawn = now;
+    }
+    if (reporting) Count(changed);
+}
+
+void TPresenter::ForgetRenderer() {
+    for (const auto& [key, kept] : exactCopies) SDL_DestroyTexture(kept.copy);
+    exactCopies.clear();
+    copiesRenderer = nullptr;
+    whole = true;
+}
+
+size_t TPresenter::TCopyKeyHash::operator()(const TCopyKey& key) const {
+    size_t hash = std::hash<uint64_t>()(key.serial);
+    for (int value : {key.x, key.y, key.w, key.h, key.width, key.height})
+        hash = hash * 1000003u ^ static_cast<size_t>(value);
+    return hash;
+}
+
+SDL_Texture* TPresenter::ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t serial,
+                                   const SDL_Rect& part, int width, int height) {
+    if (copiesRenderer != renderer) {
+        exactCopies.clear();  // the old renderer took its textures with it
+        copiesRenderer = renderer;
+    }
+    const TCopyKey key{serial, part.x, part.y, part.w, part.h, width, height};
+    if (auto kept = exactCopies.find(key); kept != exactCopies.end()) {
+        kept->second.lastUsed = composed;
+        return kept->second.copy;
+    }
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    // The stretch copies the picture's pixels, alpha and all, as drawing it stretched does
+    // before it blends them.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetRenderTarget(renderer, copy);
+    SDL_RenderCopy(renderer, texture, &part, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureBlendMode(copy, blend);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+    exactCopies.emplace(key, TExactCopy{copy, composed});
+    return copy;
+}
+
+void TPresenter::DropUnusedCopies() {
+    // Copies not drawn for a few seconds go: the window changed size, or the picture left.
+    constexpr uint64_t KeptFrames = 180;
+    if (composed % KeptFrames != 0) return;
+    std::erase_if(exactCopies, [this](const auto& entry) {
+        if (composed - entry.second.lastUsed < KeptFrames) return false;
+        SDL_DestroyTexture(entry.second.copy);
+        return true;
+    });
+}
+
+void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    ++composed;
+    DropUnusedCopies();
+    // Every stretched picture but the smallest, which only grow the areas redrawn a little.
+    frame.UseExactCopies(SmallestCopied, [&](SDL_Texture* texture, uint64_t serial, const SDL_Rect& part,
+                                             int width, int height) {
+        return ExactCopy(renderer, texture, serial, part, width, height);
+    });
+    sent.clear();
+    if (whole || surface->w != frame.OutputWidth() || surface->h != frame.OutputHeight()) {
+        frame.Replay(renderer);
+        sent.push_back({0, 0, surface->w, surface->h});
+    } else {
+        sent = frame.ChangedAreas(shown);
+        for (const SDL_Rect& area : sent) frame.Replay(renderer, area);
+    }
+    SDL_RenderFlush(renderer);
+    if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
+    uint64_t pixels = 0;
+    for (const SDL_Rect& rect : sent) pixels += static_cast<uint64_t>(rect.w) * rect.h;
+    pixelsSent += pixels;
+    mostSent = std::max(mostSent, pixels);
+    shown.CopyFrom(frame);
+}
+
+void TPresenter::Count(bool drawn) {
+    const Uint64 now = SDL_GetTicks64();
+    if (frames == 0 && drawnFrames == 0) reportStart = now;
+    ++frames;
+    if (drawn) ++drawnFrames;
+    if (now - reportStart < 1000) return;
+    std::fprintf(
+        stderr, "present: %d frames, %d drawn, %llu pixels sent (at most %llu in a frame) in %llu ms\n",
+        frames, drawnFrames, static_cast<unsigned long long>(pixelsSent),
+        static_cast<unsigned long long>(mostSent), static_cast<unsigned long long>(now - reportStart));
+    frames = drawnFrames = 0;
+    pixelsSent = mostSent = 0;
+}
