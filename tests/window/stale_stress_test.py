@@ -35,6 +35,13 @@ CYCLES = int(sys.argv[3]) if len(sys.argv) > 3 else 200
 LIVES = (700, 250, 795, 480)  # the panel's life icons
 COVER_HOME = (4, 4)  # the other window's place when it is not over the game: the screen's corner
 COVER_SIZE = (90, 50)
+# The compositor redraws a frame's changed parts with the drawing clipped to them; where a text's
+# glyph triangles cross such a clip, SDL's software renderer rounds a few edge pixels differently
+# from the frame drawn whole (seen: 53 to 55 pixels, by at most 55 levels, at the edge of the
+# panel's level digit). A stale picture (an egg a pixel away, black, a text missing) differs in
+# more pixels, or by more.
+EDGE_ROUNDING = 64
+MOST_ROUNDED_PIXELS = 120
 HOLD_SECONDS = 0.15  # two frames this far apart alike: the game holds (its menus and play move)
 SETTLE_SECONDS = 6  # for the window system's events to reach the game and be drawn
 
@@ -92,6 +99,11 @@ class Run:
             previous = frame
         raise SessionError("the game does not hold while another window has the focus")
 
+    @staticmethod
+    def same(shot, frame):
+        difference = np.abs(shot.astype(np.int16) - frame.astype(np.int16)).max(axis=2)
+        return difference.max() <= EDGE_ROUNDING and int((difference > 0).sum()) <= MOST_ROUNDED_PIXELS
+
     def keep(self, picture, name):
         if self.kept < 12:
             self.kept += 1
@@ -100,9 +112,7 @@ class Run:
     def check_picture(self, frame, cycle, what):
         """The window shows frame; it may take the window system's events a moment to arrive."""
         self.figures["frames compared"] += 1
-        shown = wait_for(lambda: (lambda shot: shot if np.array_equal(shot, frame) else None)(self.client()),
-                         SETTLE_SECONDS, step=0.05)
-        if shown is not None:
+        if wait_for(lambda: self.same(self.client(), frame), SETTLE_SECONDS, step=0.05):
             return
         self.figures["stale pictures"] += 1
         shot = self.client()
@@ -130,9 +140,10 @@ class Run:
     def start_cover(self):
         x, y = COVER_HOME
         self.cover = subprocess.Popen(
-            ["xmessage", "-geometry", "%dx%d+%d+%d" % (*COVER_SIZE, x, y), "other window"],
+            ["xmessage", "-title", "stale-cover", "-geometry", "%dx%d+%d+%d" % (*COVER_SIZE, x, y),
+             "other window"],
             env=self.desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        found = wait_for(lambda: self.run("xdotool", "search", "--pid", str(self.cover.pid)).split(), 30)
+        found = wait_for(lambda: self.run("xdotool", "search", "--name", "^stale-cover$").split(), 30)
         if not found:
             raise SessionError("the other window did not appear")
         self.cover_window = found[-1]
@@ -166,7 +177,7 @@ class Run:
 
     def move_game(self, step):
         """The game's window moved on the screen (its whole client area stays on it)."""
-        places = [(140, 100), (60, 40), (200, 130), (112, 84)]
+        places = [(140, 100), (110, 140), (200, 130), (112, 84)]
         x, y = places[step % len(places)]
         self.run("xdotool", "windowmove", "--sync", self.window, str(x), str(y))
         wait_for(lambda: self.desktop.origin(self.window)[0] >= 0, 5)
