@@ -32,7 +32,13 @@ struct TEngineState {
     TInput input;
     TPads pads;
     std::map<SDL_JoystickID, SDL_GameController*> controllers;  // the open pads by instance id
-    TDrawList frame;  // the frame being drawn, kept to reuse its memory
+    // The frame being drawn, kept to reuse its memory; the last one drawn between two frames.
+    TDrawList frame;
+    // frame holds a frame drawn on the current renderer, whose textures it still names.
+    bool frameKept = false;
+    // A frame was rendered since the loop last took every window event: false there means that
+    // the loop holds (its window inactive or minimised), and the pump shows the kept frame.
+    bool renderedSincePump = false;
     TPresenter presenter;
     std::deque<int> windowEvents;  // TWindowEventKind values not yet collected by iWindowEvent
     float pointerX = FieldWidth / 2.0f, pointerY = FieldHeight / 2.0f;  // window coordinates

@@ -67,6 +67,8 @@ void iSpriteRender(int sprite, int) {
     engine.frame.Begin(field, width, height);
     RecordSprite(engine.frame, field, engine.textures, *found);
     engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
+    engine.frameKept = true;
+    engine.renderedSincePump = true;
 }
 
 void iSpriteDestroy(int sprite) { Engine().sprites.Destroy(sprite); }

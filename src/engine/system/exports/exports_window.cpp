@@ -11,13 +11,28 @@
 #include "engine/system/exports/exports.h"
 #include "engine/system/exports/message_text.h"
 #include "engine/system/input/virtual_pad.h"
+#include "engine/system/present/last_frame.h"
 #include "engine/system/present/scene_renderer.h"
 #include "engine/system/present/system_cursor.h"
 #include "platform/platform.h"
 
 namespace {
 constexpr float LongestParticleStep = 0.1f;  // seconds; a stalled frame must not fling particles
+
+// Between frames, once every window event is taken. A loop that holds renders nothing, yet the
+// window system may discard any part of the window meanwhile (covered, unmapped, moved to
+// another desktop, a new window or compositing manager): the last frame is drawn again there,
+// with the still picture's refresh, without stepping anything.
+void AfterWindowEvents(TEngineState& engine) {
+    SDL_Renderer* renderer = engine.window.Renderer();
+    if (!engine.renderedSincePump && engine.frameKept && renderer)
+        engine.presenter.ShowAgain(engine.window.Handle(), renderer, engine.window.PresentMode(),
+                                   engine.frame);
+    engine.renderedSincePump = false;
+    WriteLastFrameIfAsked(renderer, engine.window.Handle(), engine.frameKept ? &engine.frame : nullptr);
 }
+
+}  // namespace
 
 int iWindowCreate(const char* caption, int clientWidth, int clientHeight) {
     return Engine().window.Create(caption ? caption : "", clientWidth, clientHeight) ? 1 : 0;
@@ -27,6 +42,7 @@ void iWindowShow(int minimized) { Engine().window.Show(minimized != 0); }
 
 void iWindowDestroy() {
     TEngineState& engine = Engine();
+    engine.frameKept = false;              // its textures go with the renderer
     engine.textures.SetRenderer(nullptr);  // before the renderer that holds the textures goes
     engine.presenter.ForgetRenderer();
     engine.window.Destroy();
@@ -36,7 +52,10 @@ int iWindowEvent() {
     TEngineState& engine = Engine();
     StepVirtualPad();
     PumpEvents(engine);
-    if (engine.windowEvents.empty()) return weNone;
+    if (engine.windowEvents.empty()) {
+        AfterWindowEvents(engine);
+        return weNone;
+    }
     const int kind = engine.windowEvents.front();
     engine.windowEvents.pop_front();
     return kind;
@@ -101,6 +120,8 @@ void iRender() {
         SDL_GetRendererOutputSize(renderer, &width, &height);
         RecordScene(engine.frame, engine.window.FieldInOutput(), width, height, engine.Scene());
         engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
+        engine.frameKept = true;
+        engine.renderedSincePump = true;
     }
     engine.text.ForgetPrinted();
 }

@@ -36,7 +36,11 @@ TPresentMode ChoosePresentMode(SDL_Window* window) {
                                                                   : TPresentMode::Compositor;
 }
 
-TPresenter::TPresenter() { reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != nullptr; }
+TPresenter::TPresenter() {
+    reporting = SDL_getenv("COOPWARD_PRESENT_STATS") != nullptr;
+    const char* lastFrameAsked = SDL_getenv("COOPWARD_TEST_LAST_FRAME");
+    refreshMs = lastFrameAsked && *lastFrameAsked ? 0 : RefreshMs;
+}
 
 void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {
     const uint64_t signature = frame.Signature();
@@ -44,7 +48,7 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
     // what it showed without telling (a window mapped by its manager while it was being drawn),
     // the loss lasts a second at most.
     const Uint64 now = SDL_GetTicks64();
-    if (now - lastDrawn >= RefreshMs) whole = true;
+    if (RefreshDue(now)) whole = true;
     const bool changed = whole || signature != shownSignature;
     if (changed) {
         if (mode == TPresentMode::Renderer) {
@@ -58,6 +62,29 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
         lastDrawn = now;
     }
     if (reporting) Count(changed);
+}
+
+void TPresenter::ShowAgain(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode,
+                           const TDrawList& frame) {
+    const Uint64 now = SDL_GetTicks64();
+    if (!whole && !RefreshDue(now)) return;
+    if (mode == TPresentMode::Renderer) {
+        frame.Replay(renderer);
+        SDL_RenderPresent(renderer);
+    } else {
+        // Not through Compose: the held frame's copies were made when it was first shown, and
+        // nothing here may count them unused and destroy them under it.
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        frame.Replay(renderer);
+        SDL_RenderFlush(renderer);
+        SDL_UpdateWindowSurface(window);
+        pixelsSent += static_cast<uint64_t>(surface->w) * surface->h;
+        shown.CopyFrom(frame);
+    }
+    shownSignature = frame.Signature();
+    whole = false;
+    lastDrawn = now;
 }
 
 void TPresenter::ForgetRenderer() {

@@ -32,6 +32,11 @@ public:
     // may change how the frame draws its large stretched pictures (from copies at their size).
     void Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame);
 
+    // The loop holds (no new frame is recorded): draws the last frame shown, unchanged, again
+    // when the window's pixels were lost or the still picture's refresh is due, and sends it
+    // whole. The frame keeps the copies the compositor gave it, and those copies are kept.
+    void ShowAgain(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, const TDrawList& frame);
+
     // The renderer is about to go, and the textures it made with it.
     void ForgetRenderer();
 
@@ -45,10 +50,15 @@ private:
                            const SDL_Rect& part, int width, int height);
     void Count(bool drawn);
 
+    // Whether the refresh of a still picture is due now: never while the tests ask for the last
+    // frame (COOPWARD_TEST_LAST_FRAME), which must show that every loss was reported and redrawn.
+    bool RefreshDue(Uint64 now) const { return refreshMs > 0 && now - lastDrawn >= refreshMs; }
+
     uint64_t shownSignature = 0;
     bool whole = true;
     Uint64 lastDrawn = 0;  // SDL ticks
-    TDrawList shown;       // compositor: what the window shows
+    Uint64 refreshMs = 0;
+    TDrawList shown;  // compositor: what the window shows
     std::vector<SDL_Rect> sent;
 
     // Copies of stretched pictures at the size drawn, by the texture's serial (never that of

@@ -1,6 +1,6 @@
 // The compositor on SDL's dummy video driver (a window whose pixels are plain memory): a frame
 // that draws another texture must reach the window even when the new texture was given the
-// address of one destroyed before it.
+// address of one destroyed before it, and a held frame comes back wherever the window lost it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -46,6 +46,11 @@ protected:
         frame.Copy(texture, serial, {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
         frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {400.0f + step * 20, 400, 16, 16}, 0, SDL_FLIP_NONE);
         presenter.Show(window, renderer, TPresentMode::Compositor, frame);
+    }
+
+    void LoseWindowPixels() {
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
 
     SDL_Color Pixel(int x, int y) const {
@@ -103,6 +108,44 @@ TEST_F(Presenter, ATextureMadeAtTheAddressOfADestroyedOneIsDrawnAsTheNewPicture)
         EXPECT_EQ(stretched.r, 0) << "step " << step;
         EXPECT_EQ(stretched.g, 255) << "step " << step;
     }
+}
+
+// The loop holds: the frame last shown is drawn again when the window system lost the window's
+// pixels, and only then; hundreds of times over, since a player may leave a game paused behind
+// other windows for hours (the compositor's copies of its stretched pictures must outlive them).
+TEST_F(Presenter, AHeldFrameComesBackEachTimeTheWindowLosesItsPixels) {
+    marker = Solid(0, 0, 255);
+    textures.push_back(marker);
+    SDL_Texture* red = Solid(255, 0, 0);
+    textures.push_back(red);
+    // Without the refresh of a still picture, which would hide a loss never redrawn.
+    setenv("COOPWARD_TEST_LAST_FRAME", "/nonexistent/frame.bmp", 1);
+    TPresenter held;
+    unsetenv("COOPWARD_TEST_LAST_FRAME");
+    frame.Begin(TFieldPlacement::Fit(800, 600), 800, 600);
+    frame.Copy(red, NewTextureSerial(), {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
+    frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {400, 400, 16, 16}, 0, SDL_FLIP_NONE);
+    held.Show(window, renderer, TPresentMode::Compositor, frame);
+    ASSERT_EQ(Pixel(150, 150).r, 255);
+
+    LoseWindowPixels();
+    held.ShowAgain(window, renderer, TPresentMode::Compositor, frame);
+    EXPECT_EQ(Pixel(150, 150).r, 0) << "drawn again with nothing lost";
+
+    for (int loss = 0; loss < 400; ++loss) {
+        LoseWindowPixels();
+        held.Invalidate();
+        held.ShowAgain(window, renderer, TPresentMode::Compositor, frame);
+        const SDL_Color stretched = Pixel(150, 150), moved = Pixel(405, 405);
+        ASSERT_TRUE(stretched.r == 255 && stretched.g == 0 && moved.b == 255) << "after loss " << loss;
+    }
+    // Play goes on from the held frame: a changed frame is drawn where it changed.
+    frame.Begin(TFieldPlacement::Fit(800, 600), 800, 600);
+    frame.Copy(red, NewTextureSerial(), {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
+    frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {420, 400, 16, 16}, 0, SDL_FLIP_NONE);
+    held.Show(window, renderer, TPresentMode::Compositor, frame);
+    EXPECT_EQ(Pixel(425, 405).b, 255);
+    EXPECT_EQ(Pixel(150, 150).r, 255);
 }
 
 }  // namespace
