@@ -68,7 +68,7 @@ void iMessageBox(const char* text, const char* caption) {
 
 int iEngineOpen(int windowed) {
     TEngineState& engine = Engine();
-    if (!engine.window.Open(windowed != 0)) return 0;
+    if (!engine.window.Open(windowed != 0, engine.presenter)) return 0;
     engine.textures.SetRenderer(engine.window.Renderer());
     StartPads();
     StartVirtualPad();
@@ -100,7 +100,7 @@ void iRender() {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
         RecordScene(engine.frame, engine.window.FieldInOutput(), width, height, engine.Scene());
-        engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
+        engine.presenter.Show(engine.window.Handle(), renderer, engine.frame, engine.textures.Copies());
     }
     engine.text.ForgetPrinted();
 }

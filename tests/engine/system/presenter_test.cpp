@@ -20,8 +20,11 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
         window = SDL_CreateWindow("presenter", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        setenv("COOPWARD_PRESENT", "compositor", 1);
+        renderer = presenter.MakeRenderer(window);
+        unsetenv("COOPWARD_PRESENT");
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_EQ(presenter.Mode(), TPresentMode::Compositor);
     }
     void TearDown() override {
         for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
@@ -45,7 +48,7 @@ protected:
         frame.Copy(texture, serial, {0, 0, 16, 16}, {20, 20, 16, 16}, 0, SDL_FLIP_NONE);
         frame.Copy(texture, serial, {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
         frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {400.0f + step * 20, 400, 16, 16}, 0, SDL_FLIP_NONE);
-        presenter.Show(window, renderer, TPresentMode::Compositor, frame);
+        presenter.Show(window, renderer, frame, copies);
     }
 
     SDL_Color Pixel(int x, int y) const {
@@ -63,6 +66,7 @@ protected:
     uint64_t markerSerial = NewTextureSerial();
     std::vector<SDL_Texture*> textures;  // destroyed at the end
     TPresenter presenter;
+    TResizedCopies copies;
     TDrawList frame;
 };
 
