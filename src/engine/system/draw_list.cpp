@@ -420,18 +420,15 @@ std::vector<SDL_Rect> TDrawList::ChangedAreas(const TDrawList& before) const {
     }
     if (!grid.AnyMarked()) return {};
     // A stretched picture redrawn in part is redrawn whole, from one rectangle: its cells join the
-    // marked ones, which may reach more of them, and the rectangles it lies across become one. So
-    // is a turned one: cutting it leaves no seam, but the software renderer turns the whole
-    // picture again for every rectangle that reaches it (the gun at full screen: a millisecond
-    // each time, up to ten times a frame).
-    std::vector<SDL_Rect> whole;
+    // marked ones, which may reach more of them, and the rectangles it lies across become one.
+    std::vector<SDL_Rect> stretched;
     for (const TCommand& command : commands) {
-        if ((command.stretched || command.degrees != 0) && command.bounds.w > 0 && command.bounds.h > 0)
-            whole.push_back(command.bounds);
+        if (command.stretched && command.bounds.w > 0 && command.bounds.h > 0)
+            stretched.push_back(command.bounds);
     }
-    if (whole.empty()) return grid.Rectangles();
-    grid.Index(whole);
-    return grid.RectanglesAround(whole);
+    if (stretched.empty()) return grid.Rectangles();
+    grid.Index(stretched);
+    return grid.RectanglesAround(stretched);
 }
 
 void TDrawList::UseExactCopies(int smallestArea, const TExactCopyMaker& exactCopy) {
