@@ -66,7 +66,7 @@ void iSpriteRender(int sprite, int) {
     const TFieldPlacement field = engine.window.FieldInOutput();
     engine.frame.Begin(field, width, height);
     RecordSprite(engine.frame, field, engine.textures, *found);
-    engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
+    engine.presenter.Show(engine.window.Handle(), renderer, engine.frame, engine.textures.Copies());
     engine.frameKept = true;
     engine.renderedSincePump = true;
 }

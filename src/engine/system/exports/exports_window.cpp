@@ -26,8 +26,7 @@ constexpr float LongestParticleStep = 0.1f;  // seconds; a stalled frame must no
 void AfterWindowEvents(TEngineState& engine) {
     SDL_Renderer* renderer = engine.window.Renderer();
     if (!engine.renderedSincePump && engine.frameKept && renderer)
-        engine.presenter.ShowAgain(engine.window.Handle(), renderer, engine.window.PresentMode(),
-                                   engine.frame);
+        engine.presenter.ShowAgain(engine.window.Handle(), renderer, engine.frame);
     engine.renderedSincePump = false;
     WriteLastFrameIfAsked(renderer, engine.window.Handle(), engine.frameKept ? &engine.frame : nullptr);
 }
@@ -87,7 +86,7 @@ void iMessageBox(const char* text, const char* caption) {
 
 int iEngineOpen(int windowed) {
     TEngineState& engine = Engine();
-    if (!engine.window.Open(windowed != 0)) return 0;
+    if (!engine.window.Open(windowed != 0, engine.presenter)) return 0;
     engine.textures.SetRenderer(engine.window.Renderer());
     StartPads();
     StartVirtualPad();
@@ -119,7 +118,7 @@ void iRender() {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer, &width, &height);
         RecordScene(engine.frame, engine.window.FieldInOutput(), width, height, engine.Scene());
-        engine.presenter.Show(engine.window.Handle(), renderer, engine.window.PresentMode(), engine.frame);
+        engine.presenter.Show(engine.window.Handle(), renderer, engine.frame, engine.textures.Copies());
         engine.frameKept = true;
         engine.renderedSincePump = true;
     }

@@ -353,6 +353,7 @@ void TTextureCache::SetRenderer(SDL_Renderer* newRenderer) {
         inOrder[i]->ahead = 0;
     }
     pages.Clear();
+    copies.Clear();
     renderer = newRenderer;
     UpdateFieldSize();
     if (!renderer) return;

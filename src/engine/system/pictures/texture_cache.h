@@ -10,6 +10,10 @@
 // main thread when first drawn; the decoded pixels go once uploaded. Small pictures with
 // transparency go to shared atlas pages; large or opaque ones (the backgrounds, boards, pipes)
 // get textures of their own.
+//
+// The cache is the one owner of resized pictures: besides the levels it keeps the compositor's
+// copies of stretched pictures at the size they are drawn (resized_copies.h), by texture serial.
+// Both go with the renderer; a copy also goes once it has not been drawn for a few seconds.
 #pragma once
 
 #include <functional>
@@ -24,6 +28,7 @@
 #include "engine/system/pictures/atlas_pages.h"
 #include "engine/system/pictures/decode_threads.h"
 #include "engine/system/pictures/picture_decoder.h"
+#include "engine/system/pictures/resized_copies.h"
 
 // Decodes the picture at a resolved path; null with error saying why when it cannot. Runs on a
 // decoding thread: it must not touch the engine's state.
@@ -102,6 +107,8 @@ public:
     void SetRenderer(SDL_Renderer* renderer);
     // The field is drawn larger than 800 x 600 output pixels: pictures are needed at full size.
     bool FieldDrawnLarge() const { return drawnLarge; }
+    // Copies of stretched pictures at the size drawn, made on the current renderer.
+    TResizedCopies& Copies() { return copies; }
 
     // Where the picture is on the current renderer, uploading it if needed; no texture for an
     // empty picture or when there is no renderer.
@@ -134,6 +141,7 @@ private:
     bool drawnLarge = false;
     bool windowKnown = false;  // a renderer has said how large the field is drawn
     TAtlasPages pages;
+    TResizedCopies copies;
     std::unordered_map<std::string, std::vector<std::shared_ptr<TPicture>>> byKey;
     std::vector<std::shared_ptr<TPictureFile>> inOrder;  // files as first asked for
     // The same pictures by the name the game wrote: resolving a name looks at the folders on

@@ -426,9 +426,25 @@ std::vector<SDL_Rect> TDrawList::ChangedAreas(const TDrawList& before) const {
         if (command.stretched && command.bounds.w > 0 && command.bounds.h > 0)
             stretched.push_back(command.bounds);
     }
-    if (stretched.empty()) return grid.Rectangles();
-    grid.Index(stretched);
-    return grid.RectanglesAround(stretched);
+    if (!stretched.empty()) grid.Index(stretched);
+    std::vector<SDL_Rect> areas = stretched.empty() ? grid.Rectangles() : grid.RectanglesAround(stretched);
+    // SDL's software renderer turns the whole of a turned picture for every rectangle it is drawn
+    // in (the gun at full screen: about a millisecond each time): the rectangles that reach one
+    // become one, grown again around any stretched picture it would cut.
+    for (const TCommand& command : commands) {
+        if (command.degrees == 0 || command.bounds.w <= 0 || command.bounds.h <= 0) continue;
+        SDL_Rect joined{0, 0, 0, 0};
+        size_t reaching = 0;
+        for (const SDL_Rect& area : areas) {
+            if (!Overlap(area, command.bounds)) continue;
+            joined = reaching++ ? Union(joined, area) : area;
+        }
+        if (reaching < 2) continue;
+        if (!stretched.empty()) grid.GrowAround(joined, stretched);
+        std::erase_if(areas, [&](const SDL_Rect& area) { return Contains(joined, area); });
+        areas.push_back(joined);
+    }
+    return areas;
 }
 
 void TDrawList::UseExactCopies(int smallestArea, const TExactCopyMaker& exactCopy) {

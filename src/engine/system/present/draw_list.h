@@ -39,7 +39,8 @@ public:
     // Where the picture of this list may differ from that of before, which was drawn to an
     // output of the same size: the places of the commands that differ, as rectangles of 8-pixel
     // cells, grown until no picture drawn larger or smaller than itself is cut (a stretched
-    // picture cut by the clip samples its pixels differently and would leave seams). Empty when
+    // picture cut by the clip samples its pixels differently and would leave seams), and joined
+    // into one where several reach a turned picture (turned again for each one). Empty when
     // the two draw the same. Its cost follows the cells changed, not the pairs of places.
     std::vector<SDL_Rect> ChangedAreas(const TDrawList& before) const;
 

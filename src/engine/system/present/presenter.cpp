@@ -42,7 +42,21 @@ TPresenter::TPresenter() {
     refreshMs = lastFrameAsked && *lastFrameAsked ? 0 : RefreshMs;
 }
 
-void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame) {
+SDL_Renderer* TPresenter::MakeRenderer(SDL_Window* window) {
+    whole = true;
+    mode = ChoosePresentMode(window);
+    SDL_Renderer* renderer = nullptr;
+    if (mode == TPresentMode::Renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_RendererInfo info;
+    if (!renderer || (SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software")) {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        mode = TPresentMode::Compositor;
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame, TResizedCopies& copies) {
     const uint64_t signature = frame.Signature();
     // A still picture is drawn whole again now and then: should the window system ever lose
     // what it showed without telling (a window mapped by its manager while it was being drawn),
@@ -55,7 +69,7 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
             frame.Replay(renderer);
             SDL_RenderPresent(renderer);
         } else {
-            Compose(window, renderer, frame);
+            Compose(window, renderer, frame, copies);
         }
         shownSignature = signature;
         whole = false;
@@ -64,8 +78,7 @@ void TPresenter::Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode m
     if (reporting) Count(changed);
 }
 
-void TPresenter::ShowAgain(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode,
-                           const TDrawList& frame) {
+void TPresenter::ShowAgain(SDL_Window* window, SDL_Renderer* renderer, const TDrawList& frame) {
     const Uint64 now = SDL_GetTicks64();
     if (!whole && !RefreshDue(now)) return;
     if (mode == TPresentMode::Renderer) {
@@ -87,69 +100,15 @@ void TPresenter::ShowAgain(SDL_Window* window, SDL_Renderer* renderer, TPresentM
     lastDrawn = now;
 }
 
-void TPresenter::ForgetRenderer() {
-    for (const auto& [key, kept] : exactCopies) SDL_DestroyTexture(kept.copy);
-    exactCopies.clear();
-    copiesRenderer = nullptr;
-    whole = true;
-}
-
-size_t TPresenter::TCopyKeyHash::operator()(const TCopyKey& key) const {
-    size_t hash = std::hash<uint64_t>()(key.serial);
-    for (int value : {key.x, key.y, key.w, key.h, key.width, key.height})
-        hash = hash * 1000003u ^ static_cast<size_t>(value);
-    return hash;
-}
-
-SDL_Texture* TPresenter::ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t serial,
-                                   const SDL_Rect& part, int width, int height) {
-    if (copiesRenderer != renderer) {
-        exactCopies.clear();  // the old renderer took its textures with it
-        copiesRenderer = renderer;
-    }
-    const TCopyKey key{serial, part.x, part.y, part.w, part.h, width, height};
-    if (auto kept = exactCopies.find(key); kept != exactCopies.end()) {
-        kept->second.lastUsed = composed;
-        return kept->second.copy;
-    }
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
-    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-    SDL_GetTextureBlendMode(texture, &blend);
-    // The stretch copies the picture's pixels, alpha and all, as drawing it stretched does
-    // before it blends them.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetRenderTarget(renderer, copy);
-    SDL_RenderCopy(renderer, texture, &part, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetTextureBlendMode(texture, blend);
-    SDL_SetTextureBlendMode(copy, blend);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
-    exactCopies.emplace(key, TExactCopy{copy, composed});
-    return copy;
-}
-
-void TPresenter::DropUnusedCopies() {
-    // Copies not drawn for a few seconds go: the window changed size, or the picture left.
-    constexpr uint64_t KeptFrames = 180;
-    if (composed % KeptFrames != 0) return;
-    std::erase_if(exactCopies, [this](const auto& entry) {
-        if (composed - entry.second.lastUsed < KeptFrames) return false;
-        SDL_DestroyTexture(entry.second.copy);
-        return true;
-    });
-}
-
-void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame) {
+void TPresenter::Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame,
+                         TResizedCopies& copies) {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (!surface) return;
-    ++composed;
-    DropUnusedCopies();
+    copies.NextFrame();
     // Every stretched picture but the smallest, which only grow the areas redrawn a little.
     frame.UseExactCopies(SmallestCopied, [&](SDL_Texture* texture, uint64_t serial, const SDL_Rect& part,
                                              int width, int height) {
-        return ExactCopy(renderer, texture, serial, part, width, height);
+        return copies.Get(renderer, texture, serial, part, width, height);
     });
     sent.clear();
     if (whole || surface->w != frame.OutputWidth() || surface->h != frame.OutputHeight()) {

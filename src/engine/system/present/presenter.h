@@ -10,9 +10,9 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "engine/system/pictures/resized_copies.h"
 #include "engine/system/present/draw_list.h"
 
 enum class TPresentMode { Renderer, Compositor };
@@ -25,59 +25,47 @@ class TPresenter {
 public:
     TPresenter();
 
+    // Makes the window's renderer and with it the choice of how frames reach the screen: with a
+    // graphics driver the first accelerated renderer (OpenGL where there is one); else, or when
+    // none can be made, SDL's software renderer for the compositor. Null when no renderer can be
+    // made (SDL's error says why). The caller destroys it, after ForgetRenderer.
+    SDL_Renderer* MakeRenderer(SDL_Window* window);
+    // The way chosen with the last renderer made.
+    TPresentMode Mode() const { return mode; }
+
     // The window's pixels were lost or a new renderer came: the next frame is drawn and sent whole.
     void Invalidate() { whole = true; }
 
     // Draws and shows the recorded frame, unless the screen shows it already. The compositor
-    // may change how the frame draws its large stretched pictures (from copies at their size).
-    void Show(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, TDrawList& frame);
+    // draws the frame's large stretched pictures from copies at their size, kept in copies.
+    void Show(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame, TResizedCopies& copies);
 
     // The loop holds (no new frame is recorded): draws the last frame shown, unchanged, again
     // when the window's pixels were lost or the still picture's refresh is due, and sends it
-    // whole. The frame keeps the copies the compositor gave it, and those copies are kept.
-    void ShowAgain(SDL_Window* window, SDL_Renderer* renderer, TPresentMode mode, const TDrawList& frame);
+    // whole. The frame keeps the copies the compositor gave it, and those copies are kept: no
+    // frame of the compositor's passes, so none of them counts as unused.
+    void ShowAgain(SDL_Window* window, SDL_Renderer* renderer, const TDrawList& frame);
 
-    // The renderer is about to go, and the textures it made with it.
-    void ForgetRenderer();
+    // The renderer is about to go.
+    void ForgetRenderer() { whole = true; }
 
 private:
     // Redraws the window's pixels where the frame differs from the one shown and sends the
     // window system those rectangles.
-    void Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame);
-    // A copy of a part of a texture at width x height, made once and kept while drawn.
-    void DropUnusedCopies();
-    SDL_Texture* ExactCopy(SDL_Renderer* renderer, SDL_Texture* texture, uint64_t serial,
-                           const SDL_Rect& part, int width, int height);
+    void Compose(SDL_Window* window, SDL_Renderer* renderer, TDrawList& frame, TResizedCopies& copies);
     void Count(bool drawn);
 
     // Whether the refresh of a still picture is due now: never while the tests ask for the last
     // frame (COOPWARD_TEST_LAST_FRAME), which must show that every loss was reported and redrawn.
     bool RefreshDue(Uint64 now) const { return refreshMs > 0 && now - lastDrawn >= refreshMs; }
 
+    TPresentMode mode = TPresentMode::Renderer;
     uint64_t shownSignature = 0;
     bool whole = true;
     Uint64 lastDrawn = 0;  // SDL ticks
     Uint64 refreshMs = 0;
     TDrawList shown;  // compositor: what the window shows
     std::vector<SDL_Rect> sent;
-
-    // Copies of stretched pictures at the size drawn, by the texture's serial (never that of
-    // another texture, whatever addresses come back), the part of it and the size.
-    struct TCopyKey {
-        uint64_t serial;
-        int x, y, w, h, width, height;
-        bool operator==(const TCopyKey&) const = default;
-    };
-    struct TCopyKeyHash {
-        size_t operator()(const TCopyKey& key) const;
-    };
-    struct TExactCopy {
-        SDL_Texture* copy;
-        uint64_t lastUsed;  // frame number
-    };
-    std::unordered_map<TCopyKey, TExactCopy, TCopyKeyHash> exactCopies;
-    SDL_Renderer* copiesRenderer = nullptr;
-    uint64_t composed = 0;  // frames drawn by the compositor
 
     // COOPWARD_PRESENT_STATS: a line a second on standard error, for the benchmarks.
     bool reporting = false;

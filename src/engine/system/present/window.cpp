@@ -90,19 +90,9 @@ void TWindow::Destroy() {
     window = nullptr;
 }
 
-bool TWindow::MakeRenderer() {
+bool TWindow::MakeRenderer(TPresenter& presenter) {
     if (renderer) return true;
-    // With a graphics driver the first accelerated renderer (OpenGL where there is one); else,
-    // or when none can be made, SDL's software renderer for the compositor.
-    presentMode = ChoosePresentMode(window);
-    if (presentMode == TPresentMode::Renderer)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    SDL_RendererInfo info;
-    if (!renderer || (SDL_GetRendererInfo(renderer, &info) == 0 && std::string(info.name) == "software")) {
-        if (renderer) SDL_DestroyRenderer(renderer);
-        presentMode = TPresentMode::Compositor;
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    renderer = presenter.MakeRenderer(window);
     if (!renderer) {
         ReportOnce(std::string("no renderer: ") + SDL_GetError());
         return false;
@@ -111,9 +101,9 @@ bool TWindow::MakeRenderer() {
     return true;
 }
 
-bool TWindow::Open(bool windowed) {
+bool TWindow::Open(bool windowed, TPresenter& presenter) {
     if (!window && !Create("Coopward", FieldWidth, FieldHeight)) return false;
-    if (!MakeRenderer()) return false;
+    if (!MakeRenderer(presenter)) return false;
     if (windowed) {
         if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
             SDL_SetWindowFullscreen(window, 0);

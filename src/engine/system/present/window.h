@@ -26,14 +26,12 @@ public:
     void MinimisingDone() { minimiseTries = 0; }
     void Destroy();
 
-    // Makes sure there is a window and a renderer and puts the window in the given mode. False
-    // when no window or renderer can be made.
-    bool Open(bool windowed);
+    // Makes sure there is a window and a renderer (the presenter's choice) and puts the window in
+    // the given mode. False when no window or renderer can be made.
+    bool Open(bool windowed, TPresenter& presenter);
 
     SDL_Window* Handle() const { return window; }
     SDL_Renderer* Renderer() const { return renderer; }
-    // How the renderer's frames reach the screen; the compositor's renderer is SDL's software one.
-    TPresentMode PresentMode() const { return presentMode; }
 
     // The field in the renderer's output pixels (what is drawn) and in window coordinates
     // (what the pointer reports); the two differ on high-density displays.
@@ -48,11 +46,10 @@ public:
     void KeepFieldSize();
 
 private:
-    bool MakeRenderer();
+    bool MakeRenderer(TPresenter& presenter);
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    TPresentMode presentMode = TPresentMode::Renderer;
     int minimiseTries = 0;    // asks left
     Uint32 lastMinimise = 0;  // SDL ticks of the last ask
 };

@@ -20,8 +20,11 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
         window = SDL_CreateWindow("presenter", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        setenv("COOPWARD_PRESENT", "compositor", 1);
+        renderer = presenter.MakeRenderer(window);
+        unsetenv("COOPWARD_PRESENT");
         ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_EQ(presenter.Mode(), TPresentMode::Compositor);
     }
     void TearDown() override {
         for (SDL_Texture* texture : textures) SDL_DestroyTexture(texture);
@@ -45,7 +48,7 @@ protected:
         frame.Copy(texture, serial, {0, 0, 16, 16}, {20, 20, 16, 16}, 0, SDL_FLIP_NONE);
         frame.Copy(texture, serial, {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
         frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {400.0f + step * 20, 400, 16, 16}, 0, SDL_FLIP_NONE);
-        presenter.Show(window, renderer, TPresentMode::Compositor, frame);
+        presenter.Show(window, renderer, frame, copies);
     }
 
     void LoseWindowPixels() {
@@ -68,6 +71,7 @@ protected:
     uint64_t markerSerial = NewTextureSerial();
     std::vector<SDL_Texture*> textures;  // destroyed at the end
     TPresenter presenter;
+    TResizedCopies copies;
     TDrawList frame;
 };
 
@@ -114,28 +118,35 @@ TEST_F(Presenter, ATextureMadeAtTheAddressOfADestroyedOneIsDrawnAsTheNewPicture)
 // pixels, and only then; hundreds of times over, since a player may leave a game paused behind
 // other windows for hours (the compositor's copies of its stretched pictures must outlive them).
 TEST_F(Presenter, AHeldFrameComesBackEachTimeTheWindowLosesItsPixels) {
+    // A presenter of its own, without the refresh of a still picture, which would hide a loss
+    // never redrawn; it makes the window's renderer anew.
+    SDL_DestroyRenderer(renderer);
+    setenv("COOPWARD_TEST_LAST_FRAME", "/nonexistent/frame.bmp", 1);
+    setenv("COOPWARD_PRESENT", "compositor", 1);
+    TPresenter held;
+    renderer = held.MakeRenderer(window);
+    unsetenv("COOPWARD_PRESENT");
+    unsetenv("COOPWARD_TEST_LAST_FRAME");
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_EQ(held.Mode(), TPresentMode::Compositor);
     marker = Solid(0, 0, 255);
     textures.push_back(marker);
     SDL_Texture* red = Solid(255, 0, 0);
     textures.push_back(red);
-    // Without the refresh of a still picture, which would hide a loss never redrawn.
-    setenv("COOPWARD_TEST_LAST_FRAME", "/nonexistent/frame.bmp", 1);
-    TPresenter held;
-    unsetenv("COOPWARD_TEST_LAST_FRAME");
     frame.Begin(TFieldPlacement::Fit(800, 600), 800, 600);
     frame.Copy(red, NewTextureSerial(), {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
     frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {400, 400, 16, 16}, 0, SDL_FLIP_NONE);
-    held.Show(window, renderer, TPresentMode::Compositor, frame);
+    held.Show(window, renderer, frame, copies);
     ASSERT_EQ(Pixel(150, 150).r, 255);
 
     LoseWindowPixels();
-    held.ShowAgain(window, renderer, TPresentMode::Compositor, frame);
+    held.ShowAgain(window, renderer, frame);
     EXPECT_EQ(Pixel(150, 150).r, 0) << "drawn again with nothing lost";
 
     for (int loss = 0; loss < 400; ++loss) {
         LoseWindowPixels();
         held.Invalidate();
-        held.ShowAgain(window, renderer, TPresentMode::Compositor, frame);
+        held.ShowAgain(window, renderer, frame);
         const SDL_Color stretched = Pixel(150, 150), moved = Pixel(405, 405);
         ASSERT_TRUE(stretched.r == 255 && stretched.g == 0 && moved.b == 255) << "after loss " << loss;
     }
@@ -143,7 +154,7 @@ TEST_F(Presenter, AHeldFrameComesBackEachTimeTheWindowLosesItsPixels) {
     frame.Begin(TFieldPlacement::Fit(800, 600), 800, 600);
     frame.Copy(red, NewTextureSerial(), {0, 0, 16, 16}, {100, 100, 160, 120}, 0, SDL_FLIP_NONE);
     frame.Copy(marker, markerSerial, {0, 0, 16, 16}, {420, 400, 16, 16}, 0, SDL_FLIP_NONE);
-    held.Show(window, renderer, TPresentMode::Compositor, frame);
+    held.Show(window, renderer, frame, copies);
     EXPECT_EQ(Pixel(425, 405).b, 255);
     EXPECT_EQ(Pixel(150, 150).r, 255);
 }
