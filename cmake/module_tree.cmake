@@ -22,7 +22,7 @@ set(COOPWARD_MODULE_TREE
   "menus:state"
   "online:state"
   "exitscreen:state"
-  "frame:menus,gameplay,online,exitscreen,state")
+  "frame:menus,gameplay,online,exitscreen,state,replay")
 
 # The libraries of other people and the only modules that may link them (the engine library
 # alone draws, plays and reads input through SDL, and its file readers not even that; the

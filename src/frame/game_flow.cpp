@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "frame/game_recording.h"
 #include "frame/music.h"
 #include "frame/state_change.h"
 #include "gameplay/animals.h"
@@ -41,6 +42,7 @@ void SetCursorPicture(const char* picture) {
 }
 
 void StartGame() {
+    BeginGameRecording();
     MenuScene = false;
     Cow->Hide();
     Snail->Hide();
@@ -90,6 +92,7 @@ void HandleGameEvents() {
 // Every way back to the menus hides the life icons too: the menu scene shows nothing of the
 // play field.
 void ReturnToMenuScene() {
+    DropGameRecording();
     iSpriteHide(GroundSprite);
     iSpriteShow(BackgroundSprite);
     Cow->Show();
@@ -108,6 +111,7 @@ void ReturnToMenuScene() {
 // A score that beats an entry of the table goes to the name entry, at the place of the best
 // entry it beats; any other ends on the main menu.
 void CheckNewRecord() {
+    FinishGameRecording();
     iSpriteHide(GameOverSprite);
     const int rank = RecordRankFor(Records, Game->Score);
     if (rank == 0) {

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/keyboard_dispatch.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
@@ -23,6 +24,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "replay/replay_table.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -248,6 +250,14 @@ void TMainForm::TickTimers() {
 }
 
 bool TMainForm::Tick() {
+    TickBegins();
+    const bool goesOn = TickInside();
+    TickEnds();
+    return goesOn;
+}
+
+bool TMainForm::TickInside() {
+    NoteTickStart();
     for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) HandleWindowEvent(kind);
     TickTimers();
     if (closed) return false;

@@ -54,8 +54,6 @@ const char* ReadingName(TReading reading) {
             return "iCursorPos";
         case TReading::ExitRequested:
             return "iExitRequested";
-        case TReading::SongGetOrder:
-            return "SongGetOrder";
         case TReading::EngineOpen:
             return "iEngineOpen";
         case TReading::WindowCreate:
@@ -75,6 +73,8 @@ TBytes EncodeRecording(const TRecording& recording) {
     writer.U32(static_cast<uint32_t>(recording.seed >> 32));
     writer.U32(static_cast<uint32_t>(recording.settings.size()));
     for (uint8_t byte : recording.settings) writer.U8(byte);
+    writer.U32(static_cast<uint32_t>(recording.start.size()));
+    for (uint8_t byte : recording.start) writer.U8(byte);
     writer.U32(recording.frames);
     writer.U32(static_cast<uint32_t>(recording.readings.size()));
     uLongf packedSize = compressBound(static_cast<uLong>(recording.readings.size()));
@@ -110,6 +110,13 @@ std::optional<TRecording> DecodeRecording(std::span<const uint8_t> bytes, std::s
     }
     const auto settings = reader.Bytes(settingsSize);
     recording.settings.assign(settings.begin(), settings.end());
+    const uint32_t startSize = reader.U32();
+    if (startSize > MostSettings) {
+        error = "the recording is damaged (its start is too long)";
+        return std::nullopt;
+    }
+    const auto start = reader.Bytes(startSize);
+    recording.start.assign(start.begin(), start.end());
     recording.frames = reader.U32();
     const uint32_t readingsSize = reader.U32();
     const uint32_t packedSize = reader.U32();

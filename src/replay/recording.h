@@ -13,7 +13,8 @@
 
 // The engine operations whose answers a recording keeps: the player's input, the clock, window
 // events, and whether the engine and its window could be opened. Operations that draw or play,
-// and the handles they give, are not kept: a game does the same with any handles.
+// the handles they give, and where the music is (which only keeps the music looping) are not
+// kept: a game does the same with any handles and any music.
 enum class TReading : uint8_t {
     FrameBegin = 1,  // not an answer: marks each frame, so that a player can count them
     KeyDown,
@@ -30,7 +31,6 @@ enum class TReading : uint8_t {
     WindowFieldRect,
     CursorPos,
     ExitRequested,
-    SongGetOrder,
     EngineOpen,
     WindowCreate,
     Last = WindowCreate,
@@ -42,6 +42,7 @@ struct TRecording {
     std::string build;    // the program that recorded it, as it names itself
     uint64_t seed = 0;    // the game's random generator's seed at the recording's start
     TBytes settings;      // the settings that change play, as the settings file holds them
+    TBytes start;         // the program's state the recording starts from, as the program keeps it
     uint32_t frames = 0;  // FrameBegin readings in the stream
     TBytes readings;      // the stream of readings (TReadingWriter's encoding)
 };

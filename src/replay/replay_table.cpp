@@ -1,6 +1,7 @@
-// The recording and playback tables: the reading operations wrapped, the others the engine's own.
+// The replay table: the reading operations wrapped, the others the engine's own.
 #include "replay/replay_table.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,6 +11,7 @@ enum class TMode { Off, Recording, Playing };
 
 struct TReplay {
     TMode mode = TMode::Off;
+    bool inTick = false;
     const TEngineTable* engine = nullptr;
     TEngineTable table{};
     TRecording recording;
@@ -24,130 +26,112 @@ TReplay& Replay() {
     return replay;
 }
 
-bool Recording() { return Replay().mode == TMode::Recording; }
+// Whether this reading is kept, or answered from the recording. Outside a recording, each tick's
+// readings are kept until the next tick begins: a game that starts in a tick is recorded from
+// that tick's beginning.
+bool Writing() { return Replay().inTick && Replay().mode != TMode::Playing; }
+bool Reading() { return Replay().inTick && Replay().mode == TMode::Playing; }
 
-// One wrapper for each reading: records the engine's answer, or answers from the recording.
 template <typename Read>
 int64_t IntReading(TReading reading, Read read) {
     TReplay& replay = Replay();
-    if (Recording()) {
-        const int64_t value = read();
-        replay.writer.Int(reading, value);
-        return value;
-    }
-    return replay.reader.Int(reading).value_or(0);
+    if (Reading()) return replay.reader.Int(reading).value_or(0);
+    const int64_t value = read();
+    if (Writing()) replay.writer.Int(reading, value);
+    return value;
 }
 
 template <typename Read>
 float FloatReading(TReading reading, Read read) {
     TReplay& replay = Replay();
-    if (Recording()) {
-        const float value = read();
-        replay.writer.Float(reading, value);
-        return value;
-    }
-    return replay.reader.Float(reading).value_or(0.0f);
+    if (Reading()) return replay.reader.Float(reading).value_or(0.0f);
+    const float value = read();
+    if (Writing()) replay.writer.Float(reading, value);
+    return value;
 }
 
 template <size_t Count, typename Read>
 void IntsReading(TReading reading, int* values, Read read) {
     TReplay& replay = Replay();
-    if (Recording()) {
-        read(values);
-        replay.writer.Ints(reading, std::span<const int>(values, Count));
+    if (Reading()) {
+        std::array<int, Count> answer{};
+        if (!replay.reader.Ints(reading, answer)) answer.fill(0);
+        std::copy(answer.begin(), answer.end(), values);
         return;
     }
-    std::array<int, Count> answer{};
-    if (!replay.reader.Ints(reading, answer)) answer.fill(0);
-    std::copy(answer.begin(), answer.end(), values);
+    read(values);
+    if (Writing()) replay.writer.Ints(reading, std::span<const int>(values, Count));
 }
 
+const TEngineTable& Engine() { return *Replay().engine; }
+
 int KeyDown(int code) {
-    return static_cast<int>(IntReading(TReading::KeyDown, [&] { return Replay().engine->iKeyDown(code); }));
+    return static_cast<int>(IntReading(TReading::KeyDown, [&] { return Engine().iKeyDown(code); }));
 }
 int KeyClick(int code) {
-    return static_cast<int>(IntReading(TReading::KeyClick, [&] { return Replay().engine->iKeyClick(code); }));
+    return static_cast<int>(IntReading(TReading::KeyClick, [&] { return Engine().iKeyClick(code); }));
 }
 int PadButtonDown(int button) {
     return static_cast<int>(
-        IntReading(TReading::PadButtonDown, [&] { return Replay().engine->iPadButtonDown(button); }));
+        IntReading(TReading::PadButtonDown, [&] { return Engine().iPadButtonDown(button); }));
 }
 int PadButtonClick(int button) {
     return static_cast<int>(
-        IntReading(TReading::PadButtonClick, [&] { return Replay().engine->iPadButtonClick(button); }));
+        IntReading(TReading::PadButtonClick, [&] { return Engine().iPadButtonClick(button); }));
 }
 float PadAxis(int axis) {
-    return FloatReading(TReading::PadAxis, [&] { return Replay().engine->iPadAxis(axis); });
+    return FloatReading(TReading::PadAxis, [&] { return Engine().iPadAxis(axis); });
 }
 int PadCount() {
-    return static_cast<int>(IntReading(TReading::PadCount, [] { return Replay().engine->iPadCount(); }));
+    return static_cast<int>(IntReading(TReading::PadCount, [] { return Engine().iPadCount(); }));
 }
 float MouseX() {
-    return FloatReading(TReading::MouseX, [] { return Replay().engine->iMouseX(); });
+    return FloatReading(TReading::MouseX, [] { return Engine().iMouseX(); });
 }
 float MouseY() {
-    return FloatReading(TReading::MouseY, [] { return Replay().engine->iMouseY(); });
+    return FloatReading(TReading::MouseY, [] { return Engine().iMouseY(); });
 }
 int MouseButtonClick(int button) {
     return static_cast<int>(
-        IntReading(TReading::MouseButtonClick, [&] { return Replay().engine->iMouseButtonClick(button); }));
+        IntReading(TReading::MouseButtonClick, [&] { return Engine().iMouseButtonClick(button); }));
 }
 double SystemTimer() {
     TReplay& replay = Replay();
-    if (Recording()) return replay.writer.Time(replay.engine->iSystemTimer());
-    if (const auto time = replay.reader.Time()) replay.lastTime = *time;
-    return replay.lastTime;
+    if (Reading()) {
+        if (const auto time = replay.reader.Time()) replay.lastTime = *time;
+        return replay.lastTime;
+    }
+    const double time = Engine().iSystemTimer();
+    return Writing() ? replay.writer.Time(time) : time;
 }
 int WindowEvent() {
-    return static_cast<int>(
-        IntReading(TReading::WindowEvent, [] { return Replay().engine->iWindowEvent(); }));
+    return static_cast<int>(IntReading(TReading::WindowEvent, [] { return Engine().iWindowEvent(); }));
 }
 void WindowFieldRect(int* rect) {
-    IntsReading<4>(TReading::WindowFieldRect, rect, [](int* out) { Replay().engine->iWindowFieldRect(out); });
+    IntsReading<4>(TReading::WindowFieldRect, rect, [](int* out) { Engine().iWindowFieldRect(out); });
 }
 void CursorPos(int* xy) {
-    IntsReading<2>(TReading::CursorPos, xy, [](int* out) { Replay().engine->iCursorPos(out); });
+    IntsReading<2>(TReading::CursorPos, xy, [](int* out) { Engine().iCursorPos(out); });
 }
 int ExitRequested() {
-    return static_cast<int>(
-        IntReading(TReading::ExitRequested, [] { return Replay().engine->iExitRequested(); }));
+    return static_cast<int>(IntReading(TReading::ExitRequested, [] { return Engine().iExitRequested(); }));
 }
-int SongGetOrder(int song) {
-    return static_cast<int>(
-        IntReading(TReading::SongGetOrder, [&] { return Replay().engine->SongGetOrder(song); }));
-}
+// The engine opens either way: a game played back draws what it plays.
 int EngineOpen(int windowed) {
-    TReplay& replay = Replay();
-    // The engine opens either way when playing: the game draws what it plays.
-    const int opened = replay.engine->iEngineOpen(windowed);
-    if (Recording()) {
-        replay.writer.Int(TReading::EngineOpen, opened);
-        return opened;
-    }
-    return static_cast<int>(replay.reader.Int(TReading::EngineOpen).value_or(0));
+    const int opened = Engine().iEngineOpen(windowed);
+    return static_cast<int>(IntReading(TReading::EngineOpen, [&] { return opened; }));
 }
 int WindowCreate(const char* caption, int width, int height) {
-    TReplay& replay = Replay();
-    const int created = replay.engine->iWindowCreate(caption, width, height);
-    if (Recording()) {
-        replay.writer.Int(TReading::WindowCreate, created);
-        return created;
-    }
-    return static_cast<int>(replay.reader.Int(TReading::WindowCreate).value_or(0));
-}
-void FrameBegin() {
-    TReplay& replay = Replay();
-    replay.engine->iFrameBegin();
-    if (Recording()) {
-        replay.writer.Mark(TReading::FrameBegin);
-        ++replay.recording.frames;
-    } else if (replay.reader.Frame()) {
-        ++replay.framesPlayed;
-    }
+    const int created = Engine().iWindowCreate(caption, width, height);
+    return static_cast<int>(IntReading(TReading::WindowCreate, [&] { return created; }));
 }
 
-const TEngineTable* Wrap(const TEngineTable* engine) {
+}  // namespace
+
+const TEngineTable* ReplayTable(const TEngineTable* engine) {
     TReplay& replay = Replay();
+    replay.mode = TMode::Off;
+    replay.inTick = false;
     replay.engine = engine;
     replay.table = *engine;
     TEngineTable& table = replay.table;
@@ -165,43 +149,84 @@ const TEngineTable* Wrap(const TEngineTable* engine) {
     table.iWindowFieldRect = WindowFieldRect;
     table.iCursorPos = CursorPos;
     table.iExitRequested = ExitRequested;
-    table.SongGetOrder = SongGetOrder;
     table.iEngineOpen = EngineOpen;
     table.iWindowCreate = WindowCreate;
-    table.iFrameBegin = FrameBegin;
     return &table;
 }
 
-}  // namespace
-
-const TEngineTable* StartRecording(const TEngineTable* engine, TRecording header) {
+void TickBegins() {
     TReplay& replay = Replay();
-    replay.mode = TMode::Recording;
-    header.readings.clear();
-    header.frames = 0;
-    replay.recording = std::move(header);
-    replay.writer = TReadingWriter(replay.recording.readings);
-    return Wrap(engine);
+    replay.inTick = true;
+    if (replay.mode == TMode::Off) {
+        replay.recording = TRecording();
+        replay.writer = TReadingWriter(replay.recording.readings);
+    }
+    if (replay.mode == TMode::Playing) {
+        if (replay.reader.Frame()) ++replay.framesPlayed;
+    } else {
+        replay.writer.Mark(TReading::FrameBegin);
+        ++replay.recording.frames;
+    }
 }
+
+void TickEnds() { Replay().inTick = false; }
+
+void StartRecording(TRecording header) {
+    TReplay& replay = Replay();
+    if (replay.mode != TMode::Off || !replay.inTick) {
+        replay.recording = TRecording();
+        replay.writer = TReadingWriter(replay.recording.readings);
+    }
+    replay.mode = TMode::Recording;
+    // Inside a tick, the recording begins with the tick's readings so far.
+    replay.recording.build = std::move(header.build);
+    replay.recording.seed = header.seed;
+    replay.recording.settings = std::move(header.settings);
+    replay.recording.start = std::move(header.start);
+}
+
+bool Recording() { return Replay().mode == TMode::Recording; }
 
 const TRecording& CurrentRecording() { return Replay().recording; }
 
-const TEngineTable* StartPlayback(const TEngineTable* engine, TRecording recording) {
+TRecording FinishRecording() {
+    TReplay& replay = Replay();
+    if (replay.mode != TMode::Recording) return TRecording();
+    replay.mode = TMode::Off;
+    TRecording finished = std::move(replay.recording);
+    replay.recording = TRecording();
+    replay.writer = TReadingWriter(replay.recording.readings);
+    // The rest of this tick is no part of the recording, nor of another.
+    replay.inTick = false;
+    return finished;
+}
+
+void StartPlayback(TRecording recording) {
     TReplay& replay = Replay();
     replay.mode = TMode::Playing;
     replay.recording = std::move(recording);
     replay.reader = TReadingReader(replay.recording.readings);
     replay.framesPlayed = 0;
     replay.lastTime = 0;
-    return Wrap(engine);
+    // Inside a tick, the playback begins with the next.
+    if (replay.inTick) replay.inTick = false;
+}
+
+bool Playing() { return Replay().mode == TMode::Playing; }
+
+const TRecording& PlayedRecording() { return Replay().recording; }
+
+void StopPlayback() {
+    TReplay& replay = Replay();
+    if (replay.mode == TMode::Playing) replay.mode = TMode::Off;
 }
 
 TPlayback PlaybackState() {
     const TReplay& replay = Replay();
     TPlayback state;
     state.frames = replay.framesPlayed;
-    state.outOfStep = replay.reader.OutOfStep() && !replay.reader.AtEnd();
     state.ended = replay.reader.AtEnd();
+    state.outOfStep = replay.reader.OutOfStep() && !state.ended;
     if (state.outOfStep) state.fault = replay.reader.Fault();
     return state;
 }

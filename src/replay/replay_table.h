@@ -1,7 +1,9 @@
-// Recording and playing back at the engine's table. A recording table forwards every operation
-// to the engine and keeps what the game read (recording.h says which readings); a playback table
-// answers those readings from a recording and forwards the rest, so that the game draws and
-// sounds as it did. Either is handed to LibInit in place of the engine's own table.
+// Recording and playing back at the engine's table. The program hands LibInit the replay table,
+// which forwards every operation to the engine. While a game is recorded it also keeps what the
+// game read (recording.h says which readings); while one is played back it answers those
+// readings from the recording instead, and forwards the rest, so that the game draws and sounds
+// as it did. Only readings inside the frame loop's ticks count: what the loop reads between
+// ticks to keep its pace goes to the engine either way.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +12,34 @@
 #include "engine/engine_api.h"
 #include "replay/recording.h"
 
-// Starts recording what the game reads from engine; the recording starts with header's fields
-// (its readings are dropped). The table returned is valid until the next start. A recording or a
-// playback that was running ends.
-const TEngineTable* StartRecording(const TEngineTable* engine, TRecording header);
-// What was recorded since StartRecording; the recording goes on.
-const TRecording& CurrentRecording();
+// The table to hand LibInit, forwarding to engine. Calling it again with another engine (a test's
+// fresh one) ends any recording or playback.
+const TEngineTable* ReplayTable(const TEngineTable* engine);
 
-// Starts playing recording back over engine.
-const TEngineTable* StartPlayback(const TEngineTable* engine, TRecording recording);
+// The frame loop's tick begins and ends.
+void TickBegins();
+void TickEnds();
+
+// Records from now on, into a recording with header's build, seed, settings and start (its
+// readings and frames are not used). Inside a tick, the recording begins with everything read
+// since the tick began. A playback that was running ends.
+void StartRecording(TRecording header);
+bool Recording();
+// What was recorded so far.
+const TRecording& CurrentRecording();
+// Ends the recording and gives it (an empty one when none was running); the rest of the tick
+// goes to the engine.
+TRecording FinishRecording();
+
+// Plays recording back from the next tick. A recording that was running ends.
+void StartPlayback(TRecording recording);
+bool Playing();
+// The recording played, header and all.
+const TRecording& PlayedRecording();
+void StopPlayback();
 
 struct TPlayback {
-    uint32_t frames = 0;     // frames played so far
+    uint32_t frames = 0;     // ticks played so far
     bool ended = false;      // every reading was played
     bool outOfStep = false;  // the game read something else than the recording holds
     std::string fault;       // then what

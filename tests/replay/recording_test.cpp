@@ -13,6 +13,7 @@ TRecording Sample() {
     recording.build = "Coopward 1.0 (linux-x86_64)";
     recording.seed = 0x0123456789abcdefull;
     recording.settings = {1, 2, 3, 250};
+    recording.start = {3};
     TReadingWriter writer(recording.readings);
     for (int frame = 0; frame < 600; ++frame) {
         writer.Mark(TReading::FrameBegin);
@@ -33,6 +34,7 @@ TEST(Recording, FileRoundTripKeepsEveryField) {
     EXPECT_EQ(decoded->build, recording.build);
     EXPECT_EQ(decoded->seed, recording.seed);
     EXPECT_EQ(decoded->settings, recording.settings);
+    EXPECT_EQ(decoded->start, recording.start);
     EXPECT_EQ(decoded->frames, 600u);
     EXPECT_EQ(decoded->readings, recording.readings);
 }
@@ -111,12 +113,15 @@ TEST(Recording, BytesThatAreNoPlayableRecordingAreRefusedWithTheReason) {
         bytes.at(offset) = value;
         return bytes;
     };
-    const size_t streamSizeAt = 4 + 2 + 64 + 8 + 4 + 4 + 4;  // after the settings' 4 bytes
+    const size_t startSizeAt = 4 + 2 + 64 + 8 + 4 + 4;    // after the settings' 4 bytes
+    const size_t streamSizeAt = startSizeAt + 4 + 1 + 4;  // after the start's byte and the frames
     const Case cases[] = {
         {"another format", changed(0, 'X'), "not a recording of this game"},
         {"a later version", changed(4, 2), "a recording of version 2, which this program cannot play"},
         {"settings too long", changed(4 + 2 + 64 + 8 + 3, 0x7f),
          "the recording is damaged (its settings are too long)"},
+        {"a start too long", changed(startSizeAt + 3, 0x7f),
+         "the recording is damaged (its start is too long)"},
         {"a stream too long", changed(streamSizeAt + 3, 0x7f),
          "the recording is damaged (its stream is too long)"},
         {"a stream that does not unpack", changed(good.size() - 3, good[good.size() - 3] ^ 0x55),

@@ -13,7 +13,7 @@ namespace {
 // What a game's frame reads, in a game's order; the answers are collected to compare.
 std::vector<double> PlayFrame() {
     std::vector<double> seen;
-    iFrameBegin();
+    TickBegins();
     seen.push_back(iSystemTimer());
     for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) seen.push_back(kind);
     seen.push_back(iWindowEvent());
@@ -31,6 +31,7 @@ std::vector<double> PlayFrame() {
     iCursorPos(cursor);
     seen.insert(seen.end(), cursor, cursor + 2);
     seen.push_back(iExitRequested());
+    TickEnds();
     return seen;
 }
 
@@ -38,7 +39,8 @@ TEST(ReplayTable, APlaybackAnswersTheGameAsTheEngineDidWhenRecorded) {
     FakeEngine& fake = InstallFakeEngine();
     TRecording header;
     header.seed = 42;
-    LibInit(StartRecording(&fake.Table(), header));
+    LibInit(ReplayTable(&fake.Table()));
+    StartRecording(header);
     std::vector<std::vector<double>> recorded;
     for (int frame = 0; frame < 30; ++frame) {
         fake.Advance(1.0 / 60 + frame * 1e-7);
@@ -52,7 +54,11 @@ TEST(ReplayTable, APlaybackAnswersTheGameAsTheEngineDidWhenRecorded) {
         recorded.push_back(PlayFrame());
         fake.EndFrame();
     }
-    const TRecording recording = CurrentRecording();
+    // Between ticks the loop keeps its pace with the engine's clock, unrecorded.
+    fake.Advance(0.5);
+    EXPECT_EQ(iSystemTimer(), fake.clock);
+    const TRecording recording = FinishRecording();
+    EXPECT_FALSE(Recording());
     EXPECT_EQ(recording.frames, 30u);
     EXPECT_EQ(recording.seed, 42u);
     std::string error;
@@ -61,7 +67,9 @@ TEST(ReplayTable, APlaybackAnswersTheGameAsTheEngineDidWhenRecorded) {
 
     // A fresh engine whose player does nothing: every answer comes from the recording.
     FakeEngine& idle = InstallFakeEngine();
-    LibInit(StartPlayback(&idle.Table(), *file));
+    LibInit(ReplayTable(&idle.Table()));
+    StartPlayback(*file);
+    EXPECT_EQ(iSystemTimer(), idle.clock);
     for (int frame = 0; frame < 30; ++frame) {
         ASSERT_EQ(PlayFrame(), recorded[frame]) << "frame " << frame;
         EXPECT_EQ(PlaybackState().ended, frame == 29);
@@ -82,20 +90,50 @@ TEST(ReplayTable, APlaybackAnswersTheGameAsTheEngineDidWhenRecorded) {
 
 TEST(ReplayTable, AGameThatGoesAnotherWayIsToldWhere) {
     FakeEngine& fake = InstallFakeEngine();
-    LibInit(StartRecording(&fake.Table(), TRecording{}));
-    iFrameBegin();
+    LibInit(ReplayTable(&fake.Table()));
+    StartRecording(TRecording{});
+    TickBegins();
     iSystemTimer();
     iKeyDown(57);
-    const TRecording recording = CurrentRecording();
+    TickEnds();
+    const TRecording recording = FinishRecording();
 
-    LibInit(StartPlayback(&InstallFakeEngine().Table(), recording));
-    iFrameBegin();
+    LibInit(ReplayTable(&InstallFakeEngine().Table()));
+    StartPlayback(recording);
+    TickBegins();
     iSystemTimer();
     EXPECT_EQ(iMouseButtonClick(0), 0);
     const TPlayback state = PlaybackState();
     EXPECT_TRUE(state.outOfStep);
     EXPECT_FALSE(state.ended);
     EXPECT_EQ(state.fault, "the game reads iMouseButtonClick where the recording holds iKeyDown");
+}
+
+TEST(ReplayTable, ARecordingStartedInATickBeginsWithEverythingTheTickRead) {
+    FakeEngine& fake = InstallFakeEngine();
+    LibInit(ReplayTable(&fake.Table()));
+    fake.PressKey(28);
+    fake.BeginFrame();
+    TickBegins();  // a tick like any other, until the game starts in it
+    const double now = iSystemTimer();
+    EXPECT_EQ(iKeyClick(28), 1);
+    StartRecording(TRecording{});
+    iMouseX();
+    TickEnds();
+    const TRecording recording = FinishRecording();
+    EXPECT_EQ(recording.frames, 1u);
+
+    TReadingReader reader(recording.readings);
+    EXPECT_TRUE(reader.Frame());
+    EXPECT_EQ(reader.Time(), now);
+    EXPECT_EQ(reader.Int(TReading::KeyClick), 1);
+    EXPECT_EQ(reader.Float(TReading::MouseX), fake.mouseX);
+    EXPECT_TRUE(reader.AtEnd());
+    // A tick in which no game starts leaves nothing behind.
+    TickBegins();
+    iKeyClick(28);
+    TickEnds();
+    EXPECT_EQ(FinishRecording().readings.size(), 0u);
 }
 
 }  // namespace
