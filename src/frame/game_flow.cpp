@@ -6,12 +6,14 @@
 
 #include "engine/engine.h"
 #include "frame/game_recording.h"
+#include "frame/gun_steering.h"
 #include "frame/music.h"
 #include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
+#include "replay/replay_table.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -42,6 +44,8 @@ void SetCursorPicture(const char* picture) {
 }
 
 void StartGame() {
+    Game->PrepareNewGame();
+    ResetGunSteering();
     BeginGameRecording();
     MenuScene = false;
     Cow->Hide();
@@ -113,6 +117,8 @@ void ReturnToMenuScene() {
 void CheckNewRecord() {
     FinishGameRecording();
     iSpriteHide(GameOverSprite);
+    // A game played back ends here: the watching ends at the next tick.
+    if (Playing()) return;
     const int rank = RecordRankFor(Records, Game->Score);
     if (rank == 0) {
         ReturnToMenuScene();

@@ -1,10 +1,14 @@
 // Recording the games.
 #include "frame/game_recording.h"
 
+#include <cstdio>
+#include <string>
+
 #include "gameplay/random.h"
 #include "menus/main_menu.h"
 #include "replay/replay_table.h"
 #include "state/program_state.h"
+#include "storage/entry_recordings.h"
 #include "storage/settings.h"
 
 #ifndef COOPWARD_BUILD_NAME
@@ -21,6 +25,7 @@ std::optional<TRecording> lastGame;
 void NoteTickStart() { tickStartItem = MainMenu ? MainMenu->Item : 0; }
 
 void BeginGameRecording() {
+    lastGame.reset();
     if (Playing()) {
         RandomSeed(PlayedRecording().seed);
         return;
@@ -39,6 +44,13 @@ void FinishGameRecording() {
 
 void DropGameRecording() {
     if (Recording()) FinishRecording();
+}
+
+void KeepRecordingOf(const TRecordEntry& entry) {
+    std::string error;
+    if (lastGame && lastGame->frames > 0 && !WriteEntryRecording(entry, EncodeRecording(*lastGame), error))
+        std::fprintf(stderr, "the game's recording could not be kept: %s\n", error.c_str());
+    DropRecordingsNotIn(Records);
 }
 
 const std::optional<TRecording>& LastGameRecording() { return lastGame; }

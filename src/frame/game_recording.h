@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "replay/recording.h"
+#include "storage/records.h"
 
 // A tick begins: what a recording that starts in it starts from.
 void NoteTickStart();
@@ -19,6 +20,10 @@ void BeginGameRecording();
 void FinishGameRecording();
 // The player left the game: its recording goes.
 void DropGameRecording();
+// Keeps the last game's recording as entry's, which its score just made; the table's entries
+// that left it lose theirs. A recording that cannot be written is only told on standard error:
+// the score is kept either way.
+void KeepRecordingOf(const TRecordEntry& entry);
 // The last game played to its end, when it was recorded.
 const std::optional<TRecording>& LastGameRecording();
 

@@ -15,6 +15,7 @@
 #include "frame/questions.h"
 #include "frame/restarts.h"
 #include "frame/state_change.h"
+#include "frame/watch_flow.h"
 #include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
@@ -257,6 +258,7 @@ bool TMainForm::Tick() {
 }
 
 bool TMainForm::TickInside() {
+    KeepWatching(!minimised && !inactive);
     NoteTickStart();
     for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) HandleWindowEvent(kind);
     TickTimers();

@@ -26,13 +26,13 @@ const char* ReadingName(TReading reading) {
     switch (reading) {
         case TReading::FrameBegin:
             return "frame";
-        case TReading::KeyDown:
+        case TReading::KeyHeld:
             return "iKeyDown";
-        case TReading::KeyClick:
+        case TReading::KeyClicked:
             return "iKeyClick";
-        case TReading::PadButtonDown:
+        case TReading::PadButtonHeld:
             return "iPadButtonDown";
-        case TReading::PadButtonClick:
+        case TReading::PadButtonClicked:
             return "iPadButtonClick";
         case TReading::PadAxis:
             return "iPadAxis";
@@ -42,7 +42,7 @@ const char* ReadingName(TReading reading) {
             return "iMouseX";
         case TReading::MouseY:
             return "iMouseY";
-        case TReading::MouseButtonClick:
+        case TReading::MouseClicked:
             return "iMouseButtonClick";
         case TReading::SystemTimer:
             return "iSystemTimer";

@@ -17,15 +17,15 @@
 // kept: a game does the same with any handles and any music.
 enum class TReading : uint8_t {
     FrameBegin = 1,  // not an answer: marks each frame, so that a player can count them
-    KeyDown,
-    KeyClick,
-    PadButtonDown,
-    PadButtonClick,
+    KeyHeld,
+    KeyClicked,
+    PadButtonHeld,
+    PadButtonClicked,
     PadAxis,
     PadCount,
     MouseX,
     MouseY,
-    MouseButtonClick,
+    MouseClicked,
     SystemTimer,
     WindowEvent,
     WindowFieldRect,

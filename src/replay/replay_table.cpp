@@ -1,8 +1,11 @@
 // The replay table: the reading operations wrapped, the others the engine's own.
 #include "replay/replay_table.h"
 
+#include "engine/pad_codes.h"
+
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <utility>
 
 namespace {
@@ -12,6 +15,11 @@ enum class TMode { Off, Recording, Playing };
 struct TReplay {
     TMode mode = TMode::Off;
     bool inTick = false;
+    bool quietTick = false;        // the rest of the tick reads no input
+    bool interrupted = false;      // the player did something at this tick's beginning
+    std::deque<int> windowEvents;  // the window's events while playing, for afterwards
+    double lastInput = 0;          // engine clock
+    float lastMouse[2] = {-1, -1};
     const TEngineTable* engine = nullptr;
     TEngineTable table{};
     TRecording recording;
@@ -26,6 +34,9 @@ TReplay& Replay() {
     return replay;
 }
 
+// Input readings in a tick whose playback the player ended read nothing.
+bool Quiet() { return Replay().quietTick; }
+
 // Whether this reading is kept, or answered from the recording. Outside a recording, each tick's
 // readings are kept until the next tick begins: a game that starts in a tick is recorded from
 // that tick's beginning.
@@ -36,6 +47,7 @@ template <typename Read>
 int64_t IntReading(TReading reading, Read read) {
     TReplay& replay = Replay();
     if (Reading()) return replay.reader.Int(reading).value_or(0);
+    if (Quiet() && reading != TReading::EngineOpen && reading != TReading::WindowCreate) return 0;
     const int64_t value = read();
     if (Writing()) replay.writer.Int(reading, value);
     return value;
@@ -45,6 +57,7 @@ template <typename Read>
 float FloatReading(TReading reading, Read read) {
     TReplay& replay = Replay();
     if (Reading()) return replay.reader.Float(reading).value_or(0.0f);
+    if (Quiet() && reading == TReading::PadAxis) return 0.0f;
     const float value = read();
     if (Writing()) replay.writer.Float(reading, value);
     return value;
@@ -66,18 +79,18 @@ void IntsReading(TReading reading, int* values, Read read) {
 const TEngineTable& Engine() { return *Replay().engine; }
 
 int KeyDown(int code) {
-    return static_cast<int>(IntReading(TReading::KeyDown, [&] { return Engine().iKeyDown(code); }));
+    return static_cast<int>(IntReading(TReading::KeyHeld, [&] { return Engine().iKeyDown(code); }));
 }
 int KeyClick(int code) {
-    return static_cast<int>(IntReading(TReading::KeyClick, [&] { return Engine().iKeyClick(code); }));
+    return static_cast<int>(IntReading(TReading::KeyClicked, [&] { return Engine().iKeyClick(code); }));
 }
 int PadButtonDown(int button) {
     return static_cast<int>(
-        IntReading(TReading::PadButtonDown, [&] { return Engine().iPadButtonDown(button); }));
+        IntReading(TReading::PadButtonHeld, [&] { return Engine().iPadButtonDown(button); }));
 }
 int PadButtonClick(int button) {
     return static_cast<int>(
-        IntReading(TReading::PadButtonClick, [&] { return Engine().iPadButtonClick(button); }));
+        IntReading(TReading::PadButtonClicked, [&] { return Engine().iPadButtonClick(button); }));
 }
 float PadAxis(int axis) {
     return FloatReading(TReading::PadAxis, [&] { return Engine().iPadAxis(axis); });
@@ -93,7 +106,7 @@ float MouseY() {
 }
 int MouseButtonClick(int button) {
     return static_cast<int>(
-        IntReading(TReading::MouseButtonClick, [&] { return Engine().iMouseButtonClick(button); }));
+        IntReading(TReading::MouseClicked, [&] { return Engine().iMouseButtonClick(button); }));
 }
 double SystemTimer() {
     TReplay& replay = Replay();
@@ -105,6 +118,12 @@ double SystemTimer() {
     return Writing() ? replay.writer.Time(time) : time;
 }
 int WindowEvent() {
+    TReplay& replay = Replay();
+    if (!Reading() && !replay.windowEvents.empty()) {
+        const int kept = replay.windowEvents.front();
+        replay.windowEvents.pop_front();
+        return kept;
+    }
     return static_cast<int>(IntReading(TReading::WindowEvent, [] { return Engine().iWindowEvent(); }));
 }
 void WindowFieldRect(int* rect) {
@@ -128,11 +147,45 @@ int WindowCreate(const char* caption, int width, int height) {
 
 }  // namespace
 
+namespace {
+
+// Whether the player pressed a key or a button or clicked in the frame the engine just began, or
+// moved the pointer since the frame before.
+bool PlayerActs(TReplay& replay) {
+    const TEngineTable& engine = *replay.engine;
+    bool acted = false;
+    for (int code = 1; code < 256 && !acted; ++code) acted = engine.iKeyClick(code) != 0;
+    for (int button = 0; button < 3 && !acted; ++button) acted = engine.iMouseButtonClick(button) != 0;
+    for (int button = 0; button < PadButtonCount && !acted; ++button)
+        acted = engine.iPadButtonClick(button) != 0;
+    const float mouse[2] = {engine.iMouseX(), engine.iMouseY()};
+    if (replay.mode != TMode::Playing)
+        acted = acted || mouse[0] != replay.lastMouse[0] || mouse[1] != replay.lastMouse[1];
+    replay.lastMouse[0] = mouse[0];
+    replay.lastMouse[1] = mouse[1];
+    return acted;
+}
+
+void FrameBegin() {
+    TReplay& replay = Replay();
+    replay.engine->iFrameBegin();
+    if (!PlayerActs(replay)) return;
+    if (replay.mode == TMode::Playing) replay.interrupted = true;
+    replay.lastInput = replay.engine->iSystemTimer();
+}
+
+}  // namespace
+
 const TEngineTable* ReplayTable(const TEngineTable* engine) {
     TReplay& replay = Replay();
     replay.mode = TMode::Off;
     replay.inTick = false;
+    replay.quietTick = false;
+    replay.interrupted = false;
+    replay.windowEvents.clear();
+    replay.lastInput = 0;
     replay.engine = engine;
+    if (!engine) return nullptr;
     replay.table = *engine;
     TEngineTable& table = replay.table;
     table.iKeyDown = KeyDown;
@@ -151,12 +204,25 @@ const TEngineTable* ReplayTable(const TEngineTable* engine) {
     table.iExitRequested = ExitRequested;
     table.iEngineOpen = EngineOpen;
     table.iWindowCreate = WindowCreate;
+    table.iFrameBegin = FrameBegin;
     return &table;
 }
 
 void TickBegins() {
     TReplay& replay = Replay();
     replay.inTick = true;
+    replay.quietTick = false;
+    // Without the replay table in place (a test's own engine) there is nothing to look at.
+    if (!replay.engine) return;
+    if (replay.lastInput == 0) replay.lastInput = replay.engine->iSystemTimer();
+    if (replay.mode == TMode::Playing) {
+        // The window's own events would be lost: they are kept for when the playback stops.
+        for (int event = replay.engine->iWindowEvent(); event != weNone;
+             event = replay.engine->iWindowEvent()) {
+            replay.windowEvents.push_back(event);
+            replay.interrupted = true;
+        }
+    }
     if (replay.mode == TMode::Off) {
         replay.recording = TRecording();
         replay.writer = TReadingWriter(replay.recording.readings);
@@ -169,7 +235,17 @@ void TickBegins() {
     }
 }
 
-void TickEnds() { Replay().inTick = false; }
+void TickEnds() {
+    Replay().inTick = false;
+    Replay().quietTick = false;
+}
+
+bool PlayerInterrupts() { return Replay().interrupted; }
+
+double SecondsWithoutInput() {
+    const TReplay& replay = Replay();
+    return replay.lastInput == 0 || !replay.engine ? 0 : replay.engine->iSystemTimer() - replay.lastInput;
+}
 
 void StartRecording(TRecording header) {
     TReplay& replay = Replay();
@@ -208,6 +284,7 @@ void StartPlayback(TRecording recording) {
     replay.reader = TReadingReader(replay.recording.readings);
     replay.framesPlayed = 0;
     replay.lastTime = 0;
+    replay.interrupted = false;
     // Inside a tick, the playback begins with the next.
     if (replay.inTick) replay.inTick = false;
 }
@@ -218,7 +295,10 @@ const TRecording& PlayedRecording() { return Replay().recording; }
 
 void StopPlayback() {
     TReplay& replay = Replay();
-    if (replay.mode == TMode::Playing) replay.mode = TMode::Off;
+    if (replay.mode != TMode::Playing) return;
+    replay.mode = TMode::Off;
+    replay.quietTick = replay.inTick;
+    if (replay.engine) replay.lastInput = replay.engine->iSystemTimer();
 }
 
 TPlayback PlaybackState() {

@@ -13,7 +13,7 @@
 #include "replay/recording.h"
 
 // The table to hand LibInit, forwarding to engine. Calling it again with another engine (a test's
-// fresh one) ends any recording or playback.
+// fresh one) ends any recording or playback; with none, the replay table is out of use (null).
 const TEngineTable* ReplayTable(const TEngineTable* engine);
 
 // The frame loop's tick begins and ends.
@@ -47,3 +47,13 @@ struct TPlayback {
 // How the playback stands. Once it has ended or is out of step, the game reads no input, the
 // clock stands still, and the window reports no events.
 TPlayback PlaybackState();
+
+// The player's own input while a recording plays: whether the player pressed a key or a button or
+// clicked in a frame of the playback, or the window reported an event at a tick's beginning. The
+// events are kept for the game, for when the playback has stopped; the rest of a tick in which
+// the playback stopped reads no input.
+bool PlayerInterrupts();
+
+// Seconds of the engine's clock since the player last pressed, clicked or moved the pointer, or
+// since a playback stopped (the main menu's demo waits for it).
+double SecondsWithoutInput();

@@ -4,10 +4,14 @@
 #include <filesystem>
 
 #include "engine/engine.h"
+#include "engine/key_codes.h"
 #include "frame/game_recording.h"
 #include "frame/verify.h"
+#include "frame/watch_flow.h"
 #include "gameplay/game.h"
 #include "gameplay/random.h"
+#include "menus/exit_menu.h"
+#include "menus/records_menu.h"
 #include "program_fixture.h"
 #include "replay/replay_table.h"
 
@@ -18,6 +22,10 @@ protected:
     void SetUp() override {
         ProgramFixture::SetUp();
         LibInit(ReplayTable(&fake->Table()));
+    }
+    void TearDown() override {
+        ReplayTable(nullptr);
+        ProgramFixture::TearDown();
     }
 
     // A player who shoots somewhere every few frames (and sometimes pauses) until the game is
@@ -93,6 +101,52 @@ TEST_F(ReplayTest, ARecordingCutShortOrChangedIsNotPlayedToItsEnd) {
     }
     verdict = Verify(moved);
     EXPECT_TRUE(!verdict.played || verdict.digest != digest) << verdict.fault;
+}
+
+TEST_F(ReplayTest, AnEntrysGameIsWatchedFromTheTableToItsScoreAndAKeyEndsIt) {
+    ASSERT_TRUE(PlayToTheEnd(1200));
+    const int32_t score = Game->Score;
+    ASSERT_EQ(GameState, gsNameEntryEdit1) << "the score makes the table";
+    const int rank = NewRecordRank;
+    Tap(18);        // E
+    Tap(KeyEnter);  // ends the editing
+    Tap(KeyDown);   // the additional text
+    Tap(KeyDown);   // OK
+    Tap(KeyEnter);
+    ASSERT_EQ(GameState, gsConfirmSubmit);
+    ExitMenu->Item = 1;
+    Tap(KeyEscape);  // not sent: the table
+    ASSERT_EQ(GameState, gsRecords);
+    EXPECT_TRUE(RecordsMenu->Watchable.test(static_cast<size_t>(rank - 1)));
+
+    // Up from Back reaches the recorded entry; Enter plays it, from the main menu's Start.
+    RecordsMenu->Item = riBack;
+    Tap(KeyUp);
+    ASSERT_EQ(RecordsMenu->Item, riLine1 + rank - 1);
+    Tap(KeyEnter);
+    ASSERT_TRUE(Watching());
+    int32_t watchedScore = -1;
+    for (int frame = 0; frame < 200000 && Watching(); ++frame) {
+        if (!MenuScene) watchedScore = Game->Score;
+        RunFrame();
+    }
+    EXPECT_FALSE(Watching());
+    EXPECT_EQ(watchedScore, score);
+    EXPECT_EQ(GameState, gsRecords);
+    EXPECT_EQ(Records.Entry(rank).Score, score);  // the table is the player's own again
+
+    // Any key leaves at once, back on the table, and does nothing more.
+    Tap(KeyEnter);
+    ASSERT_TRUE(Watching());
+    RunFor(3);
+    ASSERT_FALSE(MenuScene);
+    Tap(KeyEscape);
+    RunFrame();
+    EXPECT_FALSE(Watching());
+    EXPECT_EQ(GameState, gsRecords);
+    EXPECT_TRUE(MenuScene);
+    RunFor(3);
+    EXPECT_EQ(GameState, gsRecords);
 }
 
 }  // namespace

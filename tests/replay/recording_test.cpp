@@ -19,7 +19,7 @@ TRecording Sample() {
         writer.Mark(TReading::FrameBegin);
         ++recording.frames;
         writer.Time(1000.0 + frame / 60.0);
-        writer.Int(TReading::KeyDown, frame % 97 == 0);
+        writer.Int(TReading::KeyHeld, frame % 97 == 0);
         writer.Float(TReading::MouseX, 0.25f + frame * 0.001f);
     }
     return recording;
@@ -52,7 +52,7 @@ TEST(Recording, ReadingsComeBackAsWrittenAndTheClockAsHandedOut) {
                             std::numeric_limits<int32_t>::min(),
                             std::numeric_limits<int64_t>::max(),
                             std::numeric_limits<int64_t>::min()};
-    for (int64_t value : ints) writer.Int(TReading::KeyClick, value);
+    for (int64_t value : ints) writer.Int(TReading::KeyClicked, value);
     const float floats[] = {0.0f, -0.0f, 1.0f / 3, -1.0f, std::numeric_limits<float>::infinity()};
     for (float value : floats) writer.Float(TReading::PadAxis, value);
     // The game is handed the clock in whole microseconds, and a playback hands it the same.
@@ -63,7 +63,7 @@ TEST(Recording, ReadingsComeBackAsWrittenAndTheClockAsHandedOut) {
     writer.Ints(TReading::WindowFieldRect, rect);
 
     TReadingReader reader(stream);
-    for (int64_t value : ints) EXPECT_EQ(reader.Int(TReading::KeyClick), value);
+    for (int64_t value : ints) EXPECT_EQ(reader.Int(TReading::KeyClicked), value);
     for (float value : floats) {
         const auto read = reader.Float(TReading::PadAxis);
         ASSERT_TRUE(read);
@@ -84,11 +84,11 @@ TEST(Recording, ReadingsComeBackAsWrittenAndTheClockAsHandedOut) {
 TEST(Recording, AGameThatReadsSomethingElseIsOutOfStepForGood) {
     TBytes stream;
     TReadingWriter writer(stream);
-    writer.Int(TReading::KeyDown, 1);
+    writer.Int(TReading::KeyHeld, 1);
     writer.Float(TReading::MouseX, 0.5f);
     TReadingReader reader(stream);
-    EXPECT_EQ(reader.Int(TReading::KeyDown), 1);
-    EXPECT_FALSE(reader.Int(TReading::MouseButtonClick));
+    EXPECT_EQ(reader.Int(TReading::KeyHeld), 1);
+    EXPECT_FALSE(reader.Int(TReading::MouseClicked));
     EXPECT_TRUE(reader.OutOfStep());
     EXPECT_EQ(reader.Fault(), "the game reads iMouseButtonClick where the recording holds iMouseX");
     // What comes after is not played either: the game is somewhere else now.

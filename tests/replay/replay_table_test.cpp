@@ -126,7 +126,7 @@ TEST(ReplayTable, ARecordingStartedInATickBeginsWithEverythingTheTickRead) {
     TReadingReader reader(recording.readings);
     EXPECT_TRUE(reader.Frame());
     EXPECT_EQ(reader.Time(), now);
-    EXPECT_EQ(reader.Int(TReading::KeyClick), 1);
+    EXPECT_EQ(reader.Int(TReading::KeyClicked), 1);
     EXPECT_EQ(reader.Float(TReading::MouseX), fake.mouseX);
     EXPECT_TRUE(reader.AtEnd());
     // A tick in which no game starts leaves nothing behind.
