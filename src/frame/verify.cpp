@@ -3,14 +3,11 @@
 
 #include "engine/engine.h"
 #include "frame/game_recording.h"
-#include "frame/main_form.h"
+#include "frame/headless_program.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
-#include "platform/game_path.h"
-#include "replay/headless_engine.h"
 #include "replay/replay_table.h"
 #include "state/program_state.h"
-#include "storage/program_files.h"
 
 namespace {
 
@@ -27,9 +24,6 @@ public:
 private:
     uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a, 64 bits
 };
-
-// Ticks enough for the program to come up on the main menu with its scene loaded.
-constexpr int MostStartTicks = 600;
 
 }  // namespace
 
@@ -52,45 +46,15 @@ uint64_t GameDigest() {
 
 TVerdict VerifyRecording(const TRecording& recording, const std::string& folder) {
     TVerdict verdict;
-    LibInit(ReplayTable(HeadlessEngine(1000.0)));
-    SetGameDirectory(folder);
-    // The program starts with the settings the game was played with.
-    if (recording.settings.size() >= SettingsRecordSize) {
-        std::string error;
-        if (!WriteSettingsFile(DecodeSettings(recording.settings), error)) {
-            verdict.fault = "the settings could not be written: " + error;
-            return verdict;
-        }
-    }
-
-    TMainForm form;
-    MainForm = &form;
-    form.ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
-    form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
-    form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
-    iWindowCreate("Coopward", 800, 600);
-    form.FormCreate();
-    // The first ticks open the engine and load the menu's scene, as the player's program did
-    // long before the game began.
-    for (int tick = 0; tick < MostStartTicks; ++tick) {
-        if (!form.Tick()) break;
-        iWaitUntil(iSystemTimer() + 1.0 / 60);
-        if (tick >= 1 && GameState == gsMainMenu && form.ThreeImpact.Running()) break;
-    }
-    if (GameState != gsMainMenu || !form.ThreeImpact.Running()) {
-        MainForm = nullptr;
-        verdict.fault = "the program did not come up on the main menu";
-        return verdict;
-    }
-
+    THeadlessProgram program;
+    if (!program.Start(folder, recording.settings, verdict.fault)) return verdict;
     if (!PlayGameRecording(recording)) {
-        MainForm = nullptr;
         verdict.fault = "the recording starts from a state this program does not know";
         return verdict;
     }
     TPlayback state;
     bool started = false;
-    while (form.Tick()) {
+    while (program.Tick()) {
         state = PlaybackState();
         started = started || !MenuScene;
         // The first tick starts the game, as it did when it was recorded.
@@ -99,9 +63,8 @@ TVerdict VerifyRecording(const TRecording& recording, const std::string& folder)
     state = PlaybackState();
     StopPlayback();
     verdict.frames = state.frames;
-    verdict.played = state.ended && !state.outOfStep && state.frames == recording.frames;
+    verdict.played = started && state.ended && !state.outOfStep && state.frames == recording.frames;
     if (!started) {
-        verdict.played = false;
         verdict.fault = "the recording does not start a game";
     } else if (state.outOfStep) {
         verdict.fault = state.fault;
@@ -114,6 +77,5 @@ TVerdict VerifyRecording(const TRecording& recording, const std::string& folder)
         verdict.lives = Game->Lives;
     }
     verdict.digest = GameDigest();
-    MainForm = nullptr;
     return verdict;
 }

@@ -1,13 +1,17 @@
 // The headless engine: every operation does nothing unless the game's logic needs its answer.
 #include "replay/headless_engine.h"
 
+#include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
 struct THeadless {
     double clock = 0;
-    int handles = 0;  // one count for every kind: a handle is never reused
+    THeadlessInput input;
+    bool clicked = false;  // in this frame
+    int handles = 0;       // one count for every kind: a handle is never reused
     std::unordered_map<int, TVec2> spriteLocations;
 };
 
@@ -50,9 +54,29 @@ void WaitUntil(double time) {
     if (time > Headless().clock) Headless().clock = time;
 }
 int WindowCreate(const char*, int, int) { return 1; }
+void FrameBegin() {
+    THeadless& headless = Headless();
+    headless.clicked = std::exchange(headless.input.click, false);
+}
+int MouseButtonClick(int button) { return button == 0 && Headless().clicked ? 1 : 0; }
+float MouseX() { return Headless().input.pointerX; }
+float MouseY() { return Headless().input.pointerY; }
+void WindowFieldRect(int* rect) {
+    if (!rect) return;
+    rect[0] = rect[1] = 0;
+    rect[2] = 800;
+    rect[3] = 600;
+}
+void CursorPos(int* xy) {
+    if (!xy) return;
+    xy[0] = static_cast<int>(std::lround(Headless().input.pointerX * 800));
+    xy[1] = static_cast<int>(std::lround(Headless().input.pointerY * 600));
+}
 int EngineOpen(int) { return 1; }
 
 }  // namespace
+
+THeadlessInput& HeadlessInput() { return Headless().input; }
 
 const TEngineTable* HeadlessEngine(double seconds) {
     static TEngineTable table{};
@@ -75,6 +99,12 @@ const TEngineTable* HeadlessEngine(double seconds) {
     table.iWaitUntil = WaitUntil;
     table.iWindowCreate = WindowCreate;
     table.iEngineOpen = EngineOpen;
+    table.iFrameBegin = FrameBegin;
+    table.iMouseButtonClick = MouseButtonClick;
+    table.iMouseX = MouseX;
+    table.iMouseY = MouseY;
+    table.iWindowFieldRect = WindowFieldRect;
+    table.iCursorPos = CursorPos;
     Headless() = THeadless{};
     Headless().clock = seconds;
     return &table;

@@ -8,3 +8,12 @@
 // The table of a fresh headless engine (any earlier one is forgotten); its clock starts at
 // seconds.
 const TEngineTable* HeadlessEngine(double seconds);
+
+// A scripted player's input on the headless engine (the demo is played so): the pointer in
+// fractions of the field from its top left corner, in a window whose client area is the field,
+// and a click of the left button, taken by the next frame.
+struct THeadlessInput {
+    float pointerX = 0.5f, pointerY = 0.5f;
+    bool click = false;
+};
+THeadlessInput& HeadlessInput();
