@@ -15,13 +15,14 @@ set(COOPWARD_MODULE_TREE
   "engine/system/input:engine"
   "engine/system/present:engine/system/text"
   "engine/system/exports:engine/system/present,engine/system/audio,engine/system/input"
+  "replay:engine,bytes"
   "storage:bytes,platform"
   "state:storage,engine"
   "gameplay:state"
   "menus:state"
   "online:state"
   "exitscreen:state"
-  "frame:menus,gameplay,online,exitscreen,state")
+  "frame:menus,gameplay,online,exitscreen,state,replay")
 
 # The libraries of other people and the only modules that may link them (the engine library
 # alone draws, plays and reads input through SDL, and its file readers not even that; the
@@ -36,7 +37,8 @@ set(COOPWARD_MODULE_EXTERNALS
   "engine/system/present:SDL2::SDL2"
   "engine/system/exports:SDL2::SDL2"
   "platform:X11::X11"
-  "online:CURL::libcurl")
+  "online:CURL::libcurl"
+  "replay:ZLIB::ZLIB")
 
 # Every target defined under dir and its subfolders.
 function(coopward_targets_under dir out)

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "frame/game_recording.h"
+#include "frame/gun_steering.h"
 #include "frame/music.h"
 #include "frame/state_change.h"
 #include "gameplay/animals.h"
 #include "gameplay/game.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
+#include "replay/replay_table.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -41,6 +44,9 @@ void SetCursorPicture(const char* picture) {
 }
 
 void StartGame() {
+    Game->PrepareNewGame();
+    ResetGunSteering();
+    BeginGameRecording();
     MenuScene = false;
     Cow->Hide();
     Snail->Hide();
@@ -90,6 +96,7 @@ void HandleGameEvents() {
 // Every way back to the menus hides the life icons too: the menu scene shows nothing of the
 // play field.
 void ReturnToMenuScene() {
+    DropGameRecording();
     iSpriteHide(GroundSprite);
     iSpriteShow(BackgroundSprite);
     Cow->Show();
@@ -108,7 +115,10 @@ void ReturnToMenuScene() {
 // A score that beats an entry of the table goes to the name entry, at the place of the best
 // entry it beats; any other ends on the main menu.
 void CheckNewRecord() {
+    FinishGameRecording();
     iSpriteHide(GameOverSprite);
+    // A game played back ends here: the watching ends at the next tick.
+    if (Playing()) return;
     const int rank = RecordRankFor(Records, Game->Score);
     if (rank == 0) {
         ReturnToMenuScene();

@@ -7,6 +7,7 @@
 #include "frame/main_form.h"
 #include "platform/game_path.h"
 #include "platform/platform.h"
+#include "replay/replay_table.h"
 #include "storage/record_file.h"
 
 namespace {
@@ -20,7 +21,8 @@ int main() {
         Platform::ShowStartupError(EngineMissingMessage, ApplicationTitle);
         return 1;
     }
-    LibInit(&table);
+    // Every operation passes the replay table, which records the games.
+    LibInit(ReplayTable(&table));
     // The loading picture and the menu's background start decoding in the background now, while
     // the window and the renderer are made: the loading picture is then ready when first drawn.
     for (const char* picture : {"data\\loading.png", "data\\background.jpg"})

@@ -8,12 +8,14 @@
 #include "engine/engine.h"
 #include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/keyboard_dispatch.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
 #include "frame/questions.h"
 #include "frame/restarts.h"
 #include "frame/state_change.h"
+#include "frame/watch_flow.h"
 #include "gameplay/animals.h"
 #include "gameplay/conveyor.h"
 #include "gameplay/random.h"
@@ -23,6 +25,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "replay/replay_table.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -248,6 +251,15 @@ void TMainForm::TickTimers() {
 }
 
 bool TMainForm::Tick() {
+    TickBegins();
+    const bool goesOn = TickInside();
+    TickEnds();
+    return goesOn;
+}
+
+bool TMainForm::TickInside() {
+    KeepWatching(!minimised && !inactive);
+    NoteTickStart();
     for (int kind = iWindowEvent(); kind != weNone; kind = iWindowEvent()) HandleWindowEvent(kind);
     TickTimers();
     if (closed) return false;

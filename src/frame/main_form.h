@@ -53,6 +53,8 @@ public:
     bool RestartRequested() const { return restartRequested; }
 
 private:
+    // A tick's work; Tick marks where it begins and ends for the recordings.
+    bool TickInside();
     void TickTimers();
     void Close(bool restart);
     // An Interrupt has asked one of its timers to close the window.

@@ -7,9 +7,11 @@
 
 #include "engine/engine.h"
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/music.h"
 #include "frame/questions.h"
 #include "frame/state_change.h"
+#include "frame/watch_flow.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -30,6 +32,7 @@ void RecordTheScore() {
     ChangeState(gsConfirmSubmit);
     std::string error;
     if (!WriteRecordsFile(Records, error)) ShowMessage("The high scores could not be saved: " + error);
+    KeepRecordingOf(Records.Entry(NewRecordRank));
     RecordInputMenu->Hide();
     ExitMenu->Show();
 }
@@ -161,6 +164,7 @@ TInterruptRequest ChooseRecordsItem(uint8_t item) {
             if (WriteRestartRecord(false, false, true)) return ikWebLink;
             break;
         default:
+            if (item >= riLine1 && item < riLine1 + 10) WatchEntry(item - riLine1 + 1);
             break;
     }
     return {};

@@ -105,7 +105,8 @@ TInterruptRequest ClickOptions(double x, double y) {
 }
 
 void HoverRecords(double x, double y) {
-    const uint8_t item = TRecordsMenu::ItemAt(x, y);
+    uint8_t item = RecordsMenu->RecordedEntryAt(x, y);
+    if (item == 0) item = TRecordsMenu::ItemAt(x, y);
     if (item == 0) return;
     HoverSound(item != RecordsMenu->Item);
     RecordsMenu->Item = item;
@@ -170,6 +171,7 @@ TInterruptRequest ClickPass() {
             ChooseHelpItem(THelpMenu::ItemAt(x, y));
             break;
         case gsRecords:
+            if (const uint8_t entry = RecordsMenu->RecordedEntryAt(x, y)) return ChooseRecordsItem(entry);
             return ChooseRecordsItem(TRecordsMenu::ItemAt(x, y));
         case gsNameEntry:
         case gsNameEntryEdit1:

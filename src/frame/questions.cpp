@@ -14,6 +14,7 @@
 #include "menus/main_menu.h"
 #include "menus/records_menu.h"
 #include "state/program_state.h"
+#include "storage/entry_recordings.h"
 #include "storage/program_files.h"
 
 namespace {
@@ -54,6 +55,7 @@ void ClearRecords() {
     Records = DefaultRecords();
     std::string error;
     if (!WriteRecordsFile(Records, error)) ShowMessage("The high scores could not be saved: " + error);
+    DropRecordingsNotIn(Records);
 }
 
 // The score stays unsent: back to the menu scene, with the table of scores on top of it.

@@ -91,6 +91,24 @@ void TGame::Reset() {
     Lives = 3;
 }
 
+void TGame::PrepareNewGame() {
+    EggCount = 0;
+    BonusKind = 0;
+    LastHenTime = 0;
+    HenTimerElapsed = 0;
+    BonusEggPresent = false;
+    LastBonusTime = 0;
+    for (long double& time : BonusTimes) time = 0;
+    BonusEffectActive = false;
+    BonusEffectStart = 0;
+    TrackKind = 0;
+    EggStepPeriod = 0.2;
+    ColorsOnTrack.reset();
+    Gun->Restart();
+    Missile->Restart();
+    Snake->Restart();
+}
+
 void TGame::BuildWalls() {
     Walls.clear();
     const auto& table = TrackWalls(TrackKind);

@@ -51,6 +51,10 @@ public:
 
     void Load();
     void Reset();
+    // Everything a game leaves behind that the next could see (the bonus clocks and effects, the
+    // colours last on the track, the gun, the shot and the snake) as a fresh program has it: every
+    // game starts from the same state, so that its recording plays it back wherever it is played.
+    void PrepareNewGame();
     void StartLevel();
     void ClearLevel(bool levelCompleted);
     void Update();  // game_update.cpp

@@ -52,9 +52,19 @@ void TGun::Load() {
     SharpParticles =
         MakeParticles("data\\particle_sharp.dds", V3(1, 1, 0), V3(1, 0, 0), V2(0.5, 0.5), SharpEmitter);
 
+    Restart();
+}
+
+void TGun::Restart() {
+    X = RestX;
+    Y = -9.6;
+    iSpriteLocationSet(Sprite, V2(X, Y));
+    iSpriteLocationSet(WheelSprites[0], V2(-13, -10));
+    iSpriteLocationSet(WheelSprites[1], V2(-12, -10.5));
     ReloadTime = 2.0L;
     Recoiling = false;
     RecoilReturning = false;
+    LastRecoilStep = 0;
     Aim = 0;
 }
 

@@ -18,6 +18,8 @@ public:
     int SharpParticles = 0, SharpEmitter = 0;
 
     void Load();
+    // Back at rest, as loaded: a new game starts from the same gun every time.
+    void Restart();
     void Update();
 
     // The aim for a cursor at world (cx, cy); false when the cursor lies outside the fan (or on

@@ -26,6 +26,18 @@ std::string LoadedPicture(uint8_t color) {
 
 void TMissile::Load() { Sprite = iSpriteCreate(SpriteMesh, Camera); }
 
+void TMissile::Restart() {
+    Color = 0;
+    X = 0;
+    Y = 0;
+    Loaded = false;
+    Spent = false;
+    TickInterval = 0;
+    LastTick = 0;
+    Direction = 0;
+    ReloadCountdown = 0;
+}
+
 void TMissile::Reload() {
     if (ColorsOnTrack.none()) {
         ColorsOnTrack.set(1);

@@ -19,6 +19,8 @@ public:
     long double ReloadCountdown = 0;  // seconds left until the next egg is loaded
 
     void Load();
+    // Nothing loaded or flying, as loaded: a new game starts from the same shot every time.
+    void Restart();
     void Reload();     // a new colour from those on the track, placed in the gun
     void FollowGun();  // while loaded: sits at the gun's mouth and takes its direction
     void Update();     // while not loaded: the countdown and the flight

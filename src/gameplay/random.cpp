@@ -24,6 +24,8 @@ void RandomSeed(uint64_t seed) {
     Queued.clear();
 }
 
+uint64_t RandomState() { return State; }
+
 int Random(int range) {
     if (range < 1) return 0;
     if (!Queued.empty()) {

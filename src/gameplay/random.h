@@ -6,6 +6,8 @@
 #include <vector>
 
 void RandomSeed(uint64_t seed);
+// The generator's state: seeded with it, the generator draws what it draws from now on.
+uint64_t RandomState();
 
 // A uniformly drawn integer in 0 .. range - 1 (0 when range < 1).
 int Random(int range);

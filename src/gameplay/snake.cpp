@@ -11,14 +11,19 @@ void TSnake::Load() {
     Sprite = iSpriteCreate(SpriteMesh, Camera);
     for (int i = 1; i <= 5; i++)
         Textures[i] = iTextureCreate(("data\\snake" + std::to_string(i) + ".png").c_str());
+    iSpriteScaleSet(Sprite, V2(5, 5));
+    Restart();
+}
+
+void TSnake::Restart() {
     iSpriteTextureSwap(Sprite, Textures[1]);
     X = 9.3L;
     Y = -7.7L;
     iSpriteLocationSet(Sprite, V2(X, Y));
-    iSpriteScaleSet(Sprite, V2(5, 5));
     FrameInterval = 0.5L;
     LastFrameTime = 0;
     Frame = 1;
+    Eating = false;
 }
 
 void TSnake::ShowFrame() const {

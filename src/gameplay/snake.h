@@ -18,6 +18,8 @@ public:
     bool Eating = false;
 
     void Load();
+    // Idle in its place, as loaded: a new game starts from the same snake every time.
+    void Restart();
     // One picture step as the state asks: the idle loop or a swallow in play, the open mouth
     // while a life is lost, nothing new in any other state.
     void Update(TGameState state);

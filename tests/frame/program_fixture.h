@@ -47,7 +47,6 @@ protected:
     std::function<void()> afterFormCreate;
     std::unique_ptr<TMainForm> form;
 
-private:
     // The program-wide state as a fresh process has it, and a new main window.
     void NewProgram();
 };

@@ -1,0 +1,51 @@
+// The program on the headless engine.
+#include "frame/headless_program.h"
+
+#include "engine/engine.h"
+#include "platform/game_path.h"
+#include "replay/headless_engine.h"
+#include "replay/replay_table.h"
+#include "state/program_state.h"
+#include "storage/program_files.h"
+
+namespace {
+// Ticks enough for the program to come up on the main menu with its scene loaded.
+constexpr int MostStartTicks = 600;
+constexpr double TickSeconds = 1.0 / 60;
+}  // namespace
+
+THeadlessProgram::~THeadlessProgram() {
+    if (MainForm == &form) MainForm = nullptr;
+}
+
+bool THeadlessProgram::Start(const std::string& folder, const TBytes& settings, std::string& fault) {
+    LibInit(ReplayTable(HeadlessEngine(1000.0)));
+    SetGameDirectory(folder);
+    if (settings.size() >= SettingsRecordSize) {
+        std::string error;
+        if (!WriteSettingsFile(DecodeSettings(settings), error)) {
+            fault = "the settings could not be written: " + error;
+            return false;
+        }
+    }
+    MainForm = &form;
+    form.ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
+    form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
+    form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
+    iWindowCreate("Coopward", 800, 600);
+    form.FormCreate();
+    // The first ticks open the engine and load the menu's scene, as the player's program did
+    // long before a game began.
+    for (int tick = 0; tick < MostStartTicks; ++tick) {
+        if (!Tick()) break;
+        if (tick >= 1 && GameState == gsMainMenu && form.ThreeImpact.Running()) return true;
+    }
+    fault = "the program did not come up on the main menu";
+    return false;
+}
+
+bool THeadlessProgram::Tick() {
+    const bool goesOn = form.Tick();
+    iWaitUntil(iSystemTimer() + TickSeconds);
+    return goesOn;
+}

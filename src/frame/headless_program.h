@@ -1,0 +1,23 @@
+// The whole program on the headless engine, for the verifier and the demo's making: brought up
+// to the main menu as the player's program is, with given settings and no other file of the
+// player's, then run tick by tick as fast as it goes.
+#pragma once
+
+#include <string>
+
+#include "bytes/byte_codec.h"
+#include "frame/main_form.h"
+
+class THeadlessProgram {
+public:
+    ~THeadlessProgram();
+    // folder: an empty folder of the caller's for the program's files; settings: a settings
+    // record, or empty for the defaults. False, with fault saying why, when the program did not
+    // come up on the main menu.
+    bool Start(const std::string& folder, const TBytes& settings, std::string& fault);
+    // One tick, then the clock moves on to the next; false once the program has ended.
+    bool Tick();
+
+private:
+    TMainForm form;
+};

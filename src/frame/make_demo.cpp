@@ -1,0 +1,106 @@
+// coopward-make-demo FILE [SECONDS]: the build's maker of the main menu's demo. The whole program
+// runs on the headless engine, a scripted player starts a game from the main menu and shoots at
+// the eggs of the loaded egg's colour, and the game's recording is written to FILE after SECONDS
+// of play (45), or at the game's end if it comes first. Nothing in the demo is made by hand: a
+// change to the game makes a new demo at the next build.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/engine.h"
+#include "frame/game_recording.h"
+#include "frame/headless_program.h"
+#include "gameplay/egg.h"
+#include "gameplay/game.h"
+#include "gameplay/missile.h"
+#include "gameplay/random.h"
+#include "platform/files.h"
+#include "replay/headless_engine.h"
+#include "replay/replay_table.h"
+#include "state/program_state.h"
+#include "storage/record_file.h"
+
+namespace {
+
+constexpr double TickSeconds = 1.0 / 60;
+constexpr int TicksBetweenShots = 25;
+
+void PointAt(double x, double y) {
+    THeadlessInput& input = HeadlessInput();
+    input.pointerX = static_cast<float>((x + 16) / 32);
+    input.pointerY = static_cast<float>((12 - y) / 24);
+}
+
+// The player's aim: an egg on the track of the loaded egg's colour, the front-most such; else
+// the chain's front egg.
+void AimAndShoot() {
+    const TEgg* target = nullptr;
+    for (const auto& egg : Game->Eggs) {
+        if (egg->GridX < 0) continue;
+        if (!target) target = egg.get();
+        if (egg->Color() == Game->Missile->Color) {
+            target = egg.get();
+            break;
+        }
+    }
+    if (!target) return;
+    const TVec2 at = iSpriteLocation(target->Sprite);
+    PointAt(at.x, at.y);
+    HeadlessInput().click = true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: coopward-make-demo FILE [SECONDS]\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 45;
+    std::error_code code;
+    const auto folder = std::filesystem::temp_directory_path(code) /
+                        ("coopward-make-demo-" + std::to_string(Platform::ProcessId()));
+    std::filesystem::remove_all(folder, code);
+    std::filesystem::create_directories(folder / "data", code);
+    if (code) {
+        std::fprintf(stderr, "coopward-make-demo: no folder for the program's files: %s\n",
+                     code.message().c_str());
+        return 1;
+    }
+
+    int status = 1;
+    {
+        THeadlessProgram program;
+        std::string fault;
+        if (!program.Start(folder.string(), {}, fault)) {
+            std::fprintf(stderr, "coopward-make-demo: %s\n", fault.c_str());
+        } else {
+            // The same demo at every build of the same game.
+            RandomSeed(20261217);
+            PointAt(6, 8);  // Start
+            HeadlessInput().click = true;
+            int ticks = 0;
+            for (double played = 0; played < seconds && program.Tick() && !LastGameRecording();
+                 played += TickSeconds) {
+                if (GameState == gsPlaying && !GamePaused && ++ticks % TicksBetweenShots == 0) AimAndShoot();
+            }
+            const TRecording recording = LastGameRecording() ? *LastGameRecording() : FinishRecording();
+            std::string error;
+            if (recording.frames == 0) {
+                std::fprintf(stderr, "coopward-make-demo: the scripted player's game was not recorded\n");
+            } else if (!WriteFileAtomically(out, EncodeRecording(recording), error)) {
+                std::fprintf(stderr, "coopward-make-demo: %s: %s\n", out.c_str(), error.c_str());
+            } else {
+                std::printf("%s: %u frames, level %d, score %d\n", out.c_str(), recording.frames,
+                            static_cast<int>(Game->Level), static_cast<int>(Game->Score));
+                status = 0;
+            }
+        }
+    }
+    std::filesystem::remove_all(folder, code);
+    return status;
+}

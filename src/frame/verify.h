@@ -1,0 +1,27 @@
+// Plays a recorded game on the headless engine, at full speed, and says how it ended: what the
+// verifier prints, and what the score server compares with the score it was sent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "replay/recording.h"
+
+struct TVerdict {
+    bool played = false;  // the game read its whole recording, in step, and no more
+    std::string fault;    // else why not
+    int32_t level = 0;
+    int32_t score = 0;
+    int lives = 0;
+    uint32_t frames = 0;  // ticks played
+    uint64_t digest = 0;  // of the game's state at the end
+};
+
+// Runs the whole program on the headless engine from its start to the main menu, with the
+// recording's settings and no other file of the player's (folder, an empty folder of the
+// caller's, holds the program's files meanwhile), then plays the recording. Uses the program's
+// global state: once a process.
+TVerdict VerifyRecording(const TRecording& recording, const std::string& folder);
+
+// A digest of the game's state: level, score, lives, and every egg's colour, place and state.
+uint64_t GameDigest();

@@ -1,0 +1,62 @@
+// coopward-verify FILE: plays a recorded game without a window, as fast as it goes, and prints
+// how it ended. Exit status 0 when the game played its whole recording, 1 when it went another
+// way, 2 when the file is no recording this program can play.
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "frame/verify.h"
+#include "platform/files.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: coopward-verify FILE\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    std::vector<uint8_t> bytes;
+    std::string error;
+    // A recording of hours of play is some megabytes; a larger file is refused before it is read.
+    constexpr size_t MostBytes = 64u << 20;
+    if (Platform::ReadRegularFile(path, MostBytes + 1, bytes, error) != Platform::TFileRead::Ok) {
+        std::fprintf(stderr, "coopward-verify: %s: %s\n", path.c_str(),
+                     error.empty() ? "cannot be read" : error.c_str());
+        return 2;
+    }
+    if (bytes.size() > MostBytes) {
+        std::fprintf(stderr, "coopward-verify: %s: too large for a recording\n", path.c_str());
+        return 2;
+    }
+    const auto recording = DecodeRecording(bytes, error);
+    if (!recording) {
+        std::fprintf(stderr, "coopward-verify: %s: %s\n", path.c_str(), error.c_str());
+        return 2;
+    }
+
+    // The program's files go to a folder of this run's own, never the player's.
+    std::error_code code;
+    const auto folder = std::filesystem::temp_directory_path(code) /
+                        ("coopward-verify-" + std::to_string(Platform::ProcessId()) + "-" +
+                         std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder / "data", code);
+    if (code) {
+        std::fprintf(stderr, "coopward-verify: no folder for the program's files: %s\n",
+                     code.message().c_str());
+        return 2;
+    }
+    const TVerdict verdict = VerifyRecording(*recording, folder.string());
+    std::filesystem::remove_all(folder, code);
+
+    std::printf("build %s\nlevel %" PRId32 "\nscore %" PRId32 "\nlives %d\nframes %" PRIu32
+                "\ndigest %016" PRIx64 "\n",
+                recording->build.c_str(), verdict.level, verdict.score, verdict.lives, verdict.frames,
+                verdict.digest);
+    if (!verdict.played) {
+        std::fprintf(stderr, "coopward-verify: %s: %s\n", path.c_str(), verdict.fault.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,101 @@
+// A recording of a game: everything the game read from its engine, in the order it read it, so
+// that the same code given the same readings plays the same game. docs/formats.md has the file's
+// layout.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bytes/byte_codec.h"
+
+// The engine operations whose answers a recording keeps: the player's input, the clock, window
+// events, and whether the engine and its window could be opened. Operations that draw or play,
+// the handles they give, and where the music is (which only keeps the music looping) are not
+// kept: a game does the same with any handles and any music.
+enum class TReading : uint8_t {
+    FrameBegin = 1,  // not an answer: marks each frame, so that a player can count them
+    KeyHeld,
+    KeyClicked,
+    PadButtonHeld,
+    PadButtonClicked,
+    PadAxis,
+    PadCount,
+    MouseX,
+    MouseY,
+    MouseClicked,
+    SystemTimer,
+    WindowEvent,
+    WindowFieldRect,
+    CursorPos,
+    ExitRequested,
+    EngineOpen,
+    WindowCreate,
+    Last = WindowCreate,
+};
+
+struct TRecording {
+    static constexpr uint16_t Version = 1;
+
+    std::string build;    // the program that recorded it, as it names itself
+    uint64_t seed = 0;    // the game's random generator's seed at the recording's start
+    TBytes settings;      // the settings that change play, as the settings file holds them
+    TBytes start;         // the program's state the recording starts from, as the program keeps it
+    uint32_t frames = 0;  // FrameBegin readings in the stream
+    TBytes readings;      // the stream of readings (TReadingWriter's encoding)
+};
+
+// The file's bytes: the header as it is, the readings compressed with zlib.
+TBytes EncodeRecording(const TRecording& recording);
+// A recording from a file's bytes; nothing, with error saying why, when the bytes are not a
+// recording this program can play (another format, a later version, damaged or cut short).
+std::optional<TRecording> DecodeRecording(std::span<const uint8_t> bytes, std::string& error);
+
+// Writes readings into a stream: each an operation byte and its answer. Whole numbers are
+// zigzag variable-length integers; the clock is kept in whole microseconds as the difference
+// from its previous reading (a frame's is a small number).
+class TReadingWriter {
+public:
+    explicit TReadingWriter(TBytes& stream) : out(&stream) {}
+    void Mark(TReading reading) { out->push_back(static_cast<uint8_t>(reading)); }
+    void Int(TReading reading, int64_t value);
+    void Float(TReading reading, float value);
+    // Returns the time as kept: the caller hands the game this, so that a playback reads the same.
+    double Time(double seconds);
+    void Ints(TReading reading, std::span<const int> values);
+
+private:
+    void Varint(int64_t value);
+    TBytes* out;
+    int64_t lastMicroseconds = 0;
+};
+
+// Reads a stream back. Each read names the operation it expects: a stream that holds another
+// one there (the game did something else than when it was recorded) or ends is out of step,
+// and from then on every read fails.
+class TReadingReader {
+public:
+    explicit TReadingReader(std::span<const uint8_t> stream) : in(stream) {}
+    // Skips to past the next frame mark; false when out of step.
+    bool Frame();
+    std::optional<int64_t> Int(TReading reading);
+    std::optional<float> Float(TReading reading);
+    std::optional<double> Time();
+    bool Ints(TReading reading, std::span<int> values);
+
+    bool OutOfStep() const { return outOfStep; }
+    bool AtEnd() const { return position >= in.size(); }
+    // Where the stream went out of step, for reports: the operation expected and found.
+    std::string Fault() const { return fault; }
+
+private:
+    bool Expect(TReading reading);
+    std::optional<int64_t> Varint();
+    std::span<const uint8_t> in;
+    size_t position = 0;
+    int64_t lastMicroseconds = 0;
+    bool outOfStep = false;
+    std::string fault;
+};

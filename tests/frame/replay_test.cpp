@@ -1,0 +1,152 @@
+// Games recorded through the whole program and played back by the verifier.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/engine.h"
+#include "engine/key_codes.h"
+#include "frame/game_recording.h"
+#include "frame/verify.h"
+#include "frame/watch_flow.h"
+#include "gameplay/game.h"
+#include "gameplay/random.h"
+#include "menus/exit_menu.h"
+#include "menus/records_menu.h"
+#include "program_fixture.h"
+#include "replay/replay_table.h"
+
+namespace {
+
+class ReplayTest : public ProgramFixture {
+protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        LibInit(ReplayTable(&fake->Table()));
+    }
+    void TearDown() override {
+        ReplayTable(nullptr);
+        ProgramFixture::TearDown();
+    }
+
+    // A player who shoots somewhere every few frames (and sometimes pauses) until the game is
+    // over; false when it is not over after maxSeconds of play.
+    bool PlayToTheEnd(double maxSeconds) {
+        afterFormCreate = [] { RandomSeed(7); };
+        Start();
+        PointAt(6, 8);
+        fake->ClickMouse();
+        RunFrame();
+        uint32_t step = 12345;
+        for (double played = 0; played < maxSeconds; played += 1.0 / 60) {
+            step = step * 1103515245u + 12345u;
+            if (step % 61 == 0) {
+                PointAt(static_cast<double>(step % 28) - 14, static_cast<double>(step / 7 % 20) - 10);
+                fake->ClickMouse();
+            }
+            if (step % 997 == 0) fake->PressKey(25);  // P pauses, and again goes on
+            if (step % 997 == 1) fake->ReleaseKey(25);
+            RunFrame(1.0 / 60 + (step % 5) * 1e-4);  // the clock's steps are never quite even
+            if (LastGameRecording()) return true;
+        }
+        ADD_FAILURE() << "still playing level " << Game->Level << " with " << int{Game->Lives} << " lives";
+        return false;
+    }
+
+    TVerdict Verify(const TRecording& recording) {
+        const auto verifyFolder = folder / "verify";
+        std::filesystem::create_directories(verifyFolder / "data");
+        NewProgram();  // the state of a fresh process, as coopward-verify has it
+        return VerifyRecording(recording, verifyFolder.string());
+    }
+};
+
+TEST_F(ReplayTest, AGameOverPlaysBackToTheSameEnd) {
+    ASSERT_TRUE(PlayToTheEnd(1200));
+    const TRecording recording = *LastGameRecording();
+    const int32_t score = Game->Score, level = Game->Level;
+    const int lives = Game->Lives;
+    const uint64_t digest = GameDigest();
+    EXPECT_GT(recording.frames, 600u);
+
+    std::string error;
+    const auto file = DecodeRecording(EncodeRecording(recording), error);
+    ASSERT_TRUE(file) << error;
+    const TVerdict verdict = Verify(*file);
+    EXPECT_TRUE(verdict.played) << verdict.fault;
+    EXPECT_EQ(verdict.frames, recording.frames);
+    EXPECT_EQ(verdict.score, score);
+    EXPECT_EQ(verdict.level, level);
+    EXPECT_EQ(verdict.lives, lives);
+    EXPECT_EQ(verdict.digest, digest);
+}
+
+TEST_F(ReplayTest, ARecordingCutShortOrChangedIsNotPlayedToItsEnd) {
+    ASSERT_TRUE(PlayToTheEnd(1200));
+    const TRecording recording = *LastGameRecording();
+    const uint64_t digest = GameDigest();
+
+    TRecording cut = recording;
+    cut.readings.resize(cut.readings.size() * 2 / 3);
+    TVerdict verdict = Verify(cut);
+    EXPECT_FALSE(verdict.played);
+    EXPECT_LT(verdict.frames, recording.frames);
+
+    // Every click of the player moved a little to the left: another game, or one out of step.
+    TRecording moved = recording;
+    for (size_t i = 0; i + 4 < moved.readings.size(); ++i) {
+        if (moved.readings[i] == static_cast<uint8_t>(TReading::MouseX)) {
+            moved.readings[i + 4] ^= 0x01;  // the float's sign and high exponent bits stay
+            i += 4;
+        }
+    }
+    verdict = Verify(moved);
+    EXPECT_TRUE(!verdict.played || verdict.digest != digest) << verdict.fault;
+}
+
+TEST_F(ReplayTest, AnEntrysGameIsWatchedFromTheTableToItsScoreAndAKeyEndsIt) {
+    ASSERT_TRUE(PlayToTheEnd(1200));
+    const int32_t score = Game->Score;
+    ASSERT_EQ(GameState, gsNameEntryEdit1) << "the score makes the table";
+    const int rank = NewRecordRank;
+    Tap(18);        // E
+    Tap(KeyEnter);  // ends the editing
+    Tap(KeyDown);   // the additional text
+    Tap(KeyDown);   // OK
+    Tap(KeyEnter);
+    ASSERT_EQ(GameState, gsConfirmSubmit);
+    ExitMenu->Item = 1;
+    Tap(KeyEscape);  // not sent: the table
+    ASSERT_EQ(GameState, gsRecords);
+    EXPECT_TRUE(RecordsMenu->Watchable.test(static_cast<size_t>(rank - 1)));
+
+    // Up from Back reaches the recorded entry; Enter plays it, from the main menu's Start.
+    RecordsMenu->Item = riBack;
+    Tap(KeyUp);
+    ASSERT_EQ(RecordsMenu->Item, riLine1 + rank - 1);
+    Tap(KeyEnter);
+    ASSERT_TRUE(Watching());
+    int32_t watchedScore = -1;
+    for (int frame = 0; frame < 200000 && Watching(); ++frame) {
+        if (!MenuScene) watchedScore = Game->Score;
+        RunFrame();
+    }
+    EXPECT_FALSE(Watching());
+    EXPECT_EQ(watchedScore, score);
+    EXPECT_EQ(GameState, gsRecords);
+    EXPECT_EQ(Records.Entry(rank).Score, score);  // the table is the player's own again
+
+    // Any key leaves at once, back on the table, and does nothing more.
+    Tap(KeyEnter);
+    ASSERT_TRUE(Watching());
+    RunFor(3);
+    ASSERT_FALSE(MenuScene);
+    Tap(KeyEscape);
+    RunFrame();
+    EXPECT_FALSE(Watching());
+    EXPECT_EQ(GameState, gsRecords);
+    EXPECT_TRUE(MenuScene);
+    RunFor(3);
+    EXPECT_EQ(GameState, gsRecords);
+}
+
+}  // namespace
