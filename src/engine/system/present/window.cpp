@@ -59,6 +59,10 @@ constexpr Uint32 MinimiseRetryMs = 100;
 
 void TWindow::Show(bool minimized) {
     if (!window) return;
+    // The renderer first (an OpenGL one takes from tens of milliseconds to half a second to
+    // make): once the window is on the screen, whether now or when it is restored from
+    // minimised, its first picture must not wait for it.
+    MakeRenderer();
     SDL_ShowWindow(window);
     minimiseTries = 0;
     if (minimized) {
