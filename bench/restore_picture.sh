@@ -18,7 +18,8 @@
 # Each case has an Xvfb of its own with openbox (no window decorations, so that only the game
 # lights the screen): 800 x 600 for the window, 1024 x 768 for full screen. Prints a Markdown
 # table of the medians over the runs in seconds from the map, with their range in brackets.
-# Environment: KEEP_LOGS=1 keeps the working folder (the game's output, the samplers' traces);
+# Environment: PRESENT=renderer|compositor reaches the engine as COOPWARD_PRESENT (else its
+# automatic choice: the compositor under Xvfb); KEEP_LOGS=1 keeps the working folder (the game's output, the samplers' traces);
 # CASES="boss-window enter-full" runs only those.
 set -uo pipefail
 
@@ -36,9 +37,9 @@ build=$(cd "$1" 2>/dev/null && pwd) || die "no build folder $1"
 runs=${2:-5}
 [[ $runs =~ ^[1-9][0-9]*$ ]] || usage
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-cases=(${CASES:-boss-window boss-full enter-full enter-window})
-unset COOPWARD_PRESENT_STATS
-[[ -n ${PRESENT:-} ]] && export COOPWARD_PRESENT=$PRESENT
+read -r -a cases <<<"${CASES:-boss-window boss-full enter-full enter-window}"
+unset COOPWARD_PRESENT COOPWARD_PRESENT_STATS
+if [[ -n ${PRESENT:-} ]]; then export COOPWARD_PRESENT=$PRESENT; fi
 export SDL_AUDIODRIVER=dummy
 
 for file in game/Coopward game/SYSTEM.so game/data/loading.png; do
@@ -84,10 +85,13 @@ if [[ ! -x $sampler ]]; then
     die "could not compile bench/first_picture.c: $(cat "$work/cc.log")"
 fi
 
-# openbox that draws no frames: the first lit pixels are the game's own.
+# openbox that draws no frames nor borders: the first lit pixels are the game's own.
 cat >"$work/openbox.xml" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
+  <theme>
+    <keepBorder>no</keepBorder>
+  </theme>
   <applications>
     <application class="*">
       <decor>no</decor>
@@ -119,6 +123,23 @@ game_window() {
     [[ -n $id ]] && { echo "$id"; return 0; }
     kill -0 "$game_pid" 2>/dev/null || return 1
     sleep 0.05
+  done
+  return 1
+}
+
+# The CPU ticks the game has used (every thread).
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat" 2>/dev/null; }
+
+# Waits until the game is quiet, its start over: under a twentieth of a core for half a second
+# (a minimised game only reads its events); at most 30 s.
+wait_quiet() {
+  local before after hz
+  hz=$(getconf CLK_TCK)
+  for _ in $(seq 60); do
+    before=$(ticks "$game_pid") || return 1
+    sleep 0.5
+    after=$(ticks "$game_pid") || return 1
+    (((after - before) * 40 < hz)) && return 0
   done
   return 1
 }
@@ -164,9 +185,22 @@ run_case() {
   if [[ $hidden == 1 ]]; then
     ./Coopward {to_sampler}>&- >>"$log" 2>&1 &
     game_pid=$!
-    window=$(game_window) || die "$name: the game showed no window (see $log)"
-    wait_iconic "$window" || die "$name: the game did not start minimised (see $log)"
-    sleep 1  # the start is over: the restore is timed on a quiet program
+    # A run whose game does not come up minimised is left out (its engine may start on the
+    # focus the window manager gives the window before it minimises it, and a full-screen
+    # engine then shows the window again).
+    if ! window=$(game_window) || ! wait_iconic "$window"; then
+      echo "  ! $name $run: the game did not come up minimised; run left out" >&2
+      popd >/dev/null || true
+      exec {to_sampler}>&-
+      end_program "$sampler_pid"
+      sampler_pid=
+      end_program "$game_pid"
+      game_pid=
+      return
+    fi
+    # The restore is timed on a quiet program, as a player brings it back some time after the
+    # restart (one restored while its scene loads shows it only at the loading's next step).
+    wait_quiet || echo "  ! $name $run: the game did not get quiet" >&2
     start=$EPOCHREALTIME
     echo "$game_pid $start" >&"$to_sampler"
     xdotool windowactivate "$window" 2>>"$log"
@@ -186,12 +220,13 @@ run_case() {
   sampler_pid=
   end_program "$game_pid"
   game_pid=
-  local line mapped first full settled
+  local line mapped
+  local -A seen  # the sampler's figures by measure
   line=$(grep '^pid=' "$out_file")
   mapped=$(sed -n 's/.*mapped=\([-0-9.]*\).*/\1/p' <<<"$line")
-  first=$(sed -n 's/.*first_picture=\([-0-9.]*\).*/\1/p' <<<"$line")
-  full=$(sed -n 's/.*full_picture=\([-0-9.]*\).*/\1/p' <<<"$line")
-  settled=$(sed -n 's/.*settled=\([-0-9.]*\).*/\1/p' <<<"$line")
+  seen[first]=$(sed -n 's/.*first_picture=\([-0-9.]*\).*/\1/p' <<<"$line")
+  seen[full]=$(sed -n 's/.*full_picture=\([-0-9.]*\).*/\1/p' <<<"$line")
+  seen[settled]=$(sed -n 's/.*settled=\([-0-9.]*\).*/\1/p' <<<"$line")
   echo "  $name $run: $line" >&2
   if [[ -z $mapped || $mapped == -1* ]]; then
     echo "  ! $name $run: no map seen" >&2
@@ -200,7 +235,7 @@ run_case() {
   note "$name" mapped "$mapped"
   local measure value
   for measure in first full settled; do
-    value=${!measure}
+    value=${seen[$measure]}
     [[ -n $value && $value != -1* ]] || continue
     note "$name" "$measure" "$(awk -v v="$value" -v m="$mapped" 'BEGIN { printf "%.3f", v - m }')"
   done
