@@ -3,7 +3,7 @@
  * appeared and when the screen first showed the picture it settled on.
  *
  *   first_picture (--pid PID --started T | --ready) [--timeout S] [--settle S] [--interval MS]
- *                 [--tolerance F] [--lit F] [--loading S] [--keep] [--trace FILE]
+ *                 [--tolerance F] [--lit F] [--loading S] [--mapped] [--keep] [--trace FILE]
  *
  * It only watches: the caller starts the program (PID) and gives the moment it did, T, in seconds
  * of the realtime clock (`date +%s.%N`, or bash's $EPOCHREALTIME), read right before starting it.
@@ -41,7 +41,19 @@
  *   pid=1234 first_picture=0.183 settled=0.441 samples=210 sample_ms=1.9
  *
  * (seconds from T; -1 when it never happened before the timeout; " exited=1" at the end when
- * the program was gone before the screen settled). With --keep the tool then waits until it is
+ * the program was gone before the screen settled).
+ *
+ * With --mapped the tool also notes when a window was first mapped on the screen after T (a
+ * window manager maps its frame; the client's own map is noted when there is none) and when the
+ * first sample lit the --lit share of the screen (the first full picture: the game's loading
+ * picture), and adds both to the line, in seconds from T (-1 when not seen):
+ *
+ *   ... mapped=0.012 full_picture=0.150
+ *
+ * It is meant for a window brought back on a running program (restored from minimised, T read
+ * right before asking for the restore) or a program that maps its window some time after its
+ * start: the pictures then count from the map. Maps before the line "PID T" was read (with
+ * --ready) or before the tool came up are not counted. With --keep the tool then waits until it is
  * told to end (SIGTERM, SIGINT, SIGHUP) or the program ends, so that a caller can tell when the
  * program went. The program is never signalled: ending it is the caller's business. */
 #define _GNU_SOURCE
@@ -49,6 +61,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -190,6 +203,31 @@ static int LitBlocks(const uint8_t* cells) {
     return lit;
 }
 
+/* Notes the moment of the first map among the events already read or waiting (the time it is
+ * read: the event carries none), in seconds since start. */
+static void NoteMaps(Display* display, double start, double* mapped) {
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && *mapped < 0) *mapped = Now() - start;
+    }
+}
+
+/* Waits until the monotonic moment `until`, reading the display's events as they come so that a
+ * map is noted within a millisecond or so rather than at the next sample. */
+static void WaitNotingMaps(Display* display, double until, double start, double* mapped) {
+    struct pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    for (;;) {
+        NoteMaps(display, start, mapped);
+        const double left = until - Now();
+        if (left <= 0) return;
+        const int ms = (int)(left * 1000) + 1;
+        if (poll(&connection, 1, ms) <= 0) {
+            if (Now() >= until) return;
+        }
+    }
+}
+
 /* The display went away: Xlib would exit after this anyway, with a less helpful word. */
 static int OnDisplayLost(Display* display) {
     (void)display;
@@ -200,8 +238,8 @@ static int OnDisplayLost(Display* display) {
 static void Usage(void) {
     fprintf(stderr,
             "usage: first_picture (--pid PID --started T | --ready) [--timeout S] [--settle S]\n"
-            "                     [--interval MS] [--tolerance F] [--lit F] [--loading S] [--keep]\n"
-            "                     [--trace FILE]\n");
+            "                     [--interval MS] [--tolerance F] [--lit F] [--loading S] [--mapped]\n"
+            "                     [--keep] [--trace FILE]\n");
     exit(2);
 }
 
@@ -209,7 +247,7 @@ int main(int argc, char** argv) {
     double timeout = 30, settle = 2, interval = 0.01, tolerance = 0.2, litShare = 0.5;
     double loading = 0;
     double startedAt = 0; /* realtime seconds */
-    int keep = 0, hasStart = 0, ready = 0;
+    int keep = 0, hasStart = 0, ready = 0, watchMaps = 0;
     pid_t pid = 0;
     const char* tracePath = NULL;
     for (int first = 1; first < argc; first++) {
@@ -234,6 +272,8 @@ int main(int argc, char** argv) {
             tracePath = argv[++first];
         } else if (!strcmp(arg, "--loading") && hasValue) {
             loading = atof(argv[++first]);
+        } else if (!strcmp(arg, "--mapped")) {
+            watchMaps = 1;
         } else if (!strcmp(arg, "--keep")) {
             keep = 1;
         } else if (!strcmp(arg, "--ready")) {
@@ -286,10 +326,16 @@ int main(int argc, char** argv) {
     }
     FILE* trace = tracePath ? fopen(tracePath, "w") : NULL;
 
+    if (watchMaps) {
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, False);
+    }
     if (ready && !ReadStart(&pid, &startedAt)) {
         fprintf(stderr, "first_picture: expected \"PID T\" on standard input\n");
         return 2;
     }
+    /* Maps before the start are not the one timed. */
+    if (watchMaps) XSync(display, True);
     /* The start on the monotonic clock, from the two clocks read together: later steps of the
      * realtime clock do not reach the figures. */
     const double sinceStart = ClockSeconds(CLOCK_REALTIME) - startedAt;
@@ -310,14 +356,18 @@ int main(int argc, char** argv) {
     size_t slot = elapsed > 0 ? (size_t)(elapsed / interval) : 0;
     if (trace) fprintf(trace, "# sampling from %.4f s after the start\n", elapsed);
     size_t count = 0;
-    double firstPicture = -1, grabTime = 0;
+    double firstPicture = -1, fullPicture = -1, mapped = -1, grabTime = 0;
     const Sample* loadingPicture = NULL; /* the first that covers the screen */
     int exited = 0, settled = 0;
     double standing = 0; /* how long the settled picture had stood when the sampling stopped */
     while (!stopRequested && count < capacity) {
         const double now = Now();
         if (now - start > timeout) break;
-        Pause(start + slot++ * interval - now);
+        if (watchMaps) {
+            WaitNotingMaps(display, start + slot++ * interval, start, &mapped);
+        } else {
+            Pause(start + slot++ * interval - now);
+        }
         if (ProgramGone(pid)) {
             exited = 1;
             break;
@@ -330,6 +380,7 @@ int main(int argc, char** argv) {
             grabbed = XGetImage(display, root, 0, 0, width, height, AllPlanes, ZPixmap);
             if (!grabbed) break;
         }
+        if (watchMaps) NoteMaps(display, start, &mapped); /* those the grab's round trip read */
         Sample* sample = &samples[count];
         sample->time = before - start;
         Shrink(grabbed, sample->cells);
@@ -353,6 +404,7 @@ int main(int argc, char** argv) {
 
         /* Settled: a picture covers the screen and every sample of the last `settle` seconds matches it. */
         if (lit < leastLit) continue;
+        if (fullPicture < 0) fullPicture = sample->time;
         if (!loadingPicture) loadingPicture = sample;
         double stand = settle;
         if (loading > settle && ChangedBlocks(loadingPicture->cells, sample->cells, NULL) <= allowedChanges)
@@ -395,8 +447,10 @@ int main(int argc, char** argv) {
                         ChangedBlocks(samples[i].cells, last, animated));
         }
     }
-    printf("pid=%d first_picture=%.3f settled=%.3f samples=%zu sample_ms=%.1f%s\n", (int)pid, firstPicture,
-           settledAt, count, count ? 1000 * grabTime / count : 0.0, exited ? " exited=1" : "");
+    printf("pid=%d first_picture=%.3f settled=%.3f samples=%zu sample_ms=%.1f%s", (int)pid, firstPicture, settledAt,
+           count, count ? 1000 * grabTime / count : 0.0, exited ? " exited=1" : "");
+    if (watchMaps) printf(" mapped=%.3f full_picture=%.3f", mapped, fullPicture);
+    printf("\n");
     fflush(stdout);
 
     if (trace) fclose(trace);

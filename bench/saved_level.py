@@ -1,6 +1,6 @@
 """Writes a restart record and a saved game that bring the game up straight into a chosen level.
 
-    /usr/bin/python3 bench/saved_level.py GAME_DIR LEVEL [--paused] [--track 1|2] [--seed N]
+    /usr/bin/python3 bench/saved_level.py GAME_DIR LEVEL [--paused] [--hidden] [--track 1|2] [--seed N]
 
 The files are those the game leaves when it restarts itself in play (data/boss.dat, and the saved
 game data/game.dat, eggs.dat, chick.dat, mis.dat): the state just before LEVEL starts, with its
@@ -8,9 +8,10 @@ game data/game.dat, eggs.dat, chick.dat, mis.dat): the state just before LEVEL s
 comes up visible on the play field with LEVEL on the panel. A game resumed after a restart always
 comes back paused, so the record cannot start play by itself: press the pause key (P or Space)
 once and the hens bring the eggs in. --paused writes the paused state itself; both come up the
-same way.
+same way. --hidden writes the record the boss key leaves: the program then comes up minimised and
+builds its scene only once its window is restored.
 
-Also importable: write_saved_level(game_dir, level, paused=False, track=1, seed=13).
+Also importable: write_saved_level(game_dir, level, paused=False, track=1, seed=13, hidden=False).
 """
 import argparse
 import random
@@ -59,9 +60,10 @@ def ext80(value):
     return struct.pack("<QH", mantissa, top)
 
 
-def boss_record(state):
-    # Visible, the state to resume, not the menu scene, the flags after it off.
-    return bytes([1, state, 0, 0, 0, 0])
+def boss_record(state, hidden=False):
+    # Visible (or minimised, as after the boss key), the state to resume, not the menu scene, the
+    # flags after it off.
+    return bytes([0 if hidden else 1, state, 0, 0, 0, 0])
 
 
 def game_record(level, track):
@@ -88,7 +90,7 @@ def missile_record():
     return record
 
 
-def write_saved_level(game_dir, level, paused=False, track=1, seed=13):
+def write_saved_level(game_dir, level, paused=False, track=1, seed=13, hidden=False):
     """Writes the files into game_dir/data; returns the list of paths written."""
     if not 1 <= level <= LAST_LEVEL:
         raise ValueError("level %d is outside 1..%d" % (level, LAST_LEVEL))
@@ -103,7 +105,7 @@ def write_saved_level(game_dir, level, paused=False, track=1, seed=13):
     # The saved game first: a record never points at files that were not written whole.
     files = [("game.dat", game_record(level, track)), ("eggs.dat", eggs), ("chick.dat", b""),
              ("mis.dat", missile_record()),
-             ("boss.dat", boss_record(STATE_PAUSED if paused else STATE_PLAYING))]
+             ("boss.dat", boss_record(STATE_PAUSED if paused else STATE_PLAYING, hidden))]
     written = []
     for name, content in files:
         path = data / name
@@ -119,11 +121,12 @@ def main(argv):
     parser.add_argument("game_dir")
     parser.add_argument("level", type=int, help="the level as the panel shows it (1 is the first)")
     parser.add_argument("--paused", action="store_true", help="save the paused state")
+    parser.add_argument("--hidden", action="store_true", help="start minimised, as after the boss key")
     parser.add_argument("--track", type=int, default=1, choices=(1, 2), help="1 vertical runs, 2 rows")
     parser.add_argument("--seed", type=int, default=13, help="seed of the eggs' colours")
     args = parser.parse_args(argv)
     try:
-        write_saved_level(args.game_dir, args.level, args.paused, args.track, args.seed)
+        write_saved_level(args.game_dir, args.level, args.paused, args.track, args.seed, args.hidden)
     except (ValueError, OSError) as error:
         print("saved_level.py: %s" % error, file=sys.stderr)
         return 1

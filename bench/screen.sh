@@ -2,7 +2,8 @@
 # and openbox on it when a program needs a window manager (full screen).
 #
 #   start_screen WIDTHxHEIGHT LOG   sets screen_pid and DISPLAY; false when no Xvfb came up
-#   start_window_manager LOG        sets wm_pid; false when openbox did not take the screen
+#   start_window_manager LOG [ARG]  sets wm_pid; false when openbox did not take the screen (ARG:
+#                                   more of openbox's arguments, such as --config-file FILE)
 #   stop_screen                     ends both (safe to call twice, and from a trap)
 screen_pid=
 wm_pid=
@@ -28,7 +29,8 @@ start_screen() {
 
 start_window_manager() {
   local log=$1
-  openbox --sm-disable >"$log" 2>&1 &
+  shift
+  openbox --sm-disable "$@" >"$log" 2>&1 &
   wm_pid=$!
   # Ready when it has claimed the screen's window manager selection.
   for _ in $(seq 100); do

@@ -1,4 +1,6 @@
 // Exported operations: the camera, pictures and sprites.
+#include <SDL.h>
+
 #include "engine/system/exports/engine_state.h"
 #include "engine/system/exports/exports.h"
 #include "engine/system/present/scene_renderer.h"
@@ -55,12 +57,34 @@ void iSpriteHide(int sprite) {
     if (TSprite* found = Engine().sprites.Find(sprite)) found->shown = false;
 }
 
-// The loading picture: drawn alone and presented at once, outside the frame loop.
+namespace {
+
+// Whether the window system has put the window back on the screen (restored, mapped or uncovered)
+// since the frame loop last read its events. The events are only looked at: the loop still gets them.
+bool WindowShownAgain() {
+    SDL_PumpEvents();
+    SDL_Event events[32];
+    const int count = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < count; i++) {
+        const Uint8 kind = events[i].window.event;
+        if (kind == SDL_WINDOWEVENT_SHOWN || kind == SDL_WINDOWEVENT_EXPOSED ||
+            kind == SDL_WINDOWEVENT_RESTORED)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// The loading picture: drawn alone and presented at once, outside the frame loop. The loop waits
+// while the scene loads, so a window restored meanwhile (the picture drawn while it was minimised
+// was lost) is noticed here and drawn whole, rather than staying black until the scene is up.
 void iSpriteRender(int sprite, int) {
     TEngineState& engine = Engine();
     const TSprite* found = engine.sprites.Find(sprite);
     SDL_Renderer* renderer = engine.window.Renderer();
     if (!found || !renderer) return;
+    if (WindowShownAgain()) engine.presenter.Invalidate();
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer, &width, &height);
     const TFieldPlacement field = engine.window.FieldInOutput();

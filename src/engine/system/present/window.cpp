@@ -59,6 +59,10 @@ constexpr Uint32 MinimiseRetryMs = 100;
 
 void TWindow::Show(bool minimized) {
     if (!window) return;
+    // The renderer first: an OpenGL one takes from tens of milliseconds to half a second to
+    // make, and SDL makes the window anew for it. Once the window is on the screen, whether now
+    // or when it is restored from minimised, its first picture must not wait for that.
+    MakeRenderer();
     SDL_ShowWindow(window);
     minimiseTries = 0;
     if (minimized) {
@@ -114,7 +118,10 @@ bool TWindow::Open(bool windowed, TPresenter& presenter) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(window);
-    if (!windowed) SDL_RaiseWindow(window);
+    // Raised to the front, unless it is still to be minimised: a game that starts minimised
+    // must not bring itself back.
+    if (!windowed && minimiseTries == 0 && !(SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED))
+        SDL_RaiseWindow(window);
     return true;
 }
 

@@ -17,7 +17,8 @@ public:
     // there is no display.
     bool Create(std::string_view caption, int width, int height);
     // Shows the window, minimised when asked: window managers may ignore a minimise that comes
-    // right after the window first appears, so it is asked again (see KeepMinimising).
+    // right after the window first appears, so it is asked again (see KeepMinimising). The
+    // renderer is made before the window appears.
     void Show(bool minimized);
     // From the event pump: a window that should start minimised and is not yet is asked again,
     // a few times a second for a few seconds, until the window manager has done it.
