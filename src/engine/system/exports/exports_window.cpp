@@ -37,7 +37,10 @@ int iWindowCreate(const char* caption, int clientWidth, int clientHeight) {
     return Engine().window.Create(caption ? caption : "", clientWidth, clientHeight) ? 1 : 0;
 }
 
-void iWindowShow(int minimized) { Engine().window.Show(minimized != 0); }
+void iWindowShow(int minimized) {
+    TEngineState& engine = Engine();
+    engine.window.Show(minimized != 0, engine.presenter);
+}
 
 void iWindowDestroy() {
     TEngineState& engine = Engine();

@@ -57,12 +57,12 @@ constexpr int MinimiseTries = 30;
 constexpr Uint32 MinimiseRetryMs = 100;
 }  // namespace
 
-void TWindow::Show(bool minimized) {
+void TWindow::Show(bool minimized, TPresenter& presenter) {
     if (!window) return;
     // The renderer first: an OpenGL one takes from tens of milliseconds to half a second to
     // make, and SDL makes the window anew for it. Once the window is on the screen, whether now
     // or when it is restored from minimised, its first picture must not wait for that.
-    MakeRenderer();
+    MakeRenderer(presenter);
     SDL_ShowWindow(window);
     minimiseTries = 0;
     if (minimized) {

@@ -19,7 +19,7 @@ public:
     // Shows the window, minimised when asked: window managers may ignore a minimise that comes
     // right after the window first appears, so it is asked again (see KeepMinimising). The
     // renderer is made before the window appears.
-    void Show(bool minimized);
+    void Show(bool minimized, TPresenter& presenter);
     // From the event pump: a window that should start minimised and is not yet is asked again,
     // a few times a second for a few seconds, until the window manager has done it.
     void KeepMinimising();
