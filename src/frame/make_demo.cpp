@@ -1,8 +1,10 @@
-// coopward-make-demo FILE [SECONDS]: the build's maker of the main menu's demo. The whole program
-// runs on the headless engine, a scripted player starts a game from the main menu and shoots at
-// the eggs of the loaded egg's colour, and the game's recording is written to FILE after SECONDS
-// of play (45), or at the game's end if it comes first. Nothing in the demo is made by hand: a
-// change to the game makes a new demo at the next build.
+// coopward-make-demo FILE [SECONDS] [--moving-pointer]: the build's maker of the main menu's demo.
+// The whole program runs on the headless engine, a scripted player starts a game from the main
+// menu and shoots at the eggs of the loaded egg's colour, and the game's recording is written to
+// FILE after SECONDS of play (45), or at the game's end if it comes first. Nothing in the demo is
+// made by hand: a change to the game makes a new demo at the next build. --moving-pointer moves
+// the pointer between the shots every frame, as a player's hand does (bench/replay_bench.sh
+// measures the recording's size so).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +57,10 @@ void AimAndShoot() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool movingPointer = argc > 1 && std::string(argv[argc - 1]) == "--moving-pointer";
+    if (movingPointer) --argc;
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: coopward-make-demo FILE [SECONDS]\n");
+        std::fprintf(stderr, "usage: coopward-make-demo FILE [SECONDS] [--moving-pointer]\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -86,7 +90,12 @@ int main(int argc, char** argv) {
             int ticks = 0;
             for (double played = 0; played < seconds && program.Tick() && !LastGameRecording();
                  played += TickSeconds) {
-                if (GameState == gsPlaying && !GamePaused && ++ticks % TicksBetweenShots == 0) AimAndShoot();
+                if (GameState == gsPlaying && !GamePaused && ++ticks % TicksBetweenShots == 0) {
+                    AimAndShoot();
+                } else if (movingPointer) {
+                    HeadlessInput().pointerX = 0.5f + 0.3f * static_cast<float>(std::sin(played * 1.7));
+                    HeadlessInput().pointerY = 0.5f + 0.3f * static_cast<float>(std::cos(played * 1.3));
+                }
             }
             const TRecording recording = LastGameRecording() ? *LastGameRecording() : FinishRecording();
             std::string error;
@@ -95,8 +104,9 @@ int main(int argc, char** argv) {
             } else if (!WriteFileAtomically(out, EncodeRecording(recording), error)) {
                 std::fprintf(stderr, "coopward-make-demo: %s: %s\n", out.c_str(), error.c_str());
             } else {
-                std::printf("%s: %u frames, level %d, score %d\n", out.c_str(), recording.frames,
-                            static_cast<int>(Game->Level), static_cast<int>(Game->Score));
+                std::printf("%s: %u frames, level %d, score %d, %zu bytes\n", out.c_str(), recording.frames,
+                            static_cast<int>(Game->Level), static_cast<int>(Game->Score),
+                            EncodeRecording(recording).size());
                 status = 0;
             }
         }

@@ -148,16 +148,22 @@ void TReadingWriter::Varint(int64_t signedValue) {
     out->push_back(static_cast<uint8_t>(value));
 }
 
+void TReadingWriter::Answer(TReading reading, size_t place, int64_t value) {
+    int64_t& last = lastAnswers.at(static_cast<size_t>(reading) * MostPlaces + place);
+    Varint(static_cast<int64_t>(static_cast<uint64_t>(value) - static_cast<uint64_t>(last)));
+    last = value;
+}
+
 void TReadingWriter::Int(TReading reading, int64_t value) {
     Mark(reading);
-    Varint(value);
+    Answer(reading, 0, value);
 }
 
 void TReadingWriter::Float(TReading reading, float value) {
     Mark(reading);
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(bits >> shift));
+    Answer(reading, 0, bits);
 }
 
 double TReadingWriter::Time(double seconds) {
@@ -170,7 +176,8 @@ double TReadingWriter::Time(double seconds) {
 
 void TReadingWriter::Ints(TReading reading, std::span<const int> values) {
     Mark(reading);
-    for (int value : values) Varint(value);
+    for (size_t place = 0; place < values.size() && place < MostPlaces; ++place)
+        Answer(reading, place, values[place]);
 }
 
 bool TReadingReader::Expect(TReading reading) {
@@ -207,22 +214,26 @@ std::optional<int64_t> TReadingReader::Varint() {
 
 bool TReadingReader::Frame() { return Expect(TReading::FrameBegin); }
 
+std::optional<int64_t> TReadingReader::Answer(TReading reading, size_t place) {
+    const auto delta = Varint();
+    if (!delta) return std::nullopt;
+    int64_t& last = lastAnswers.at(static_cast<size_t>(reading) * MostPlaces + place);
+    last = static_cast<int64_t>(static_cast<uint64_t>(last) + static_cast<uint64_t>(*delta));
+    return last;
+}
+
 std::optional<int64_t> TReadingReader::Int(TReading reading) {
     if (!Expect(reading)) return std::nullopt;
-    return Varint();
+    return Answer(reading, 0);
 }
 
 std::optional<float> TReadingReader::Float(TReading reading) {
     if (!Expect(reading)) return std::nullopt;
-    if (in.size() - position < 4) {
-        outOfStep = true;
-        fault = "the recording's stream is damaged";
-        return std::nullopt;
-    }
-    uint32_t bits = 0;
-    for (int shift = 0; shift < 32; shift += 8) bits |= static_cast<uint32_t>(in[position++]) << shift;
+    const auto bits = Answer(reading, 0);
+    if (!bits) return std::nullopt;
+    const auto exact = static_cast<uint32_t>(*bits);
     float value = 0;
-    std::memcpy(&value, &bits, sizeof value);
+    std::memcpy(&value, &exact, sizeof value);
     return value;
 }
 
@@ -236,10 +247,10 @@ std::optional<double> TReadingReader::Time() {
 
 bool TReadingReader::Ints(TReading reading, std::span<int> values) {
     if (!Expect(reading)) return false;
-    for (int& value : values) {
-        const auto read = Varint();
+    for (size_t place = 0; place < values.size() && place < MostPlaces; ++place) {
+        const auto read = Answer(reading, place);
         if (!read) return false;
-        value = static_cast<int>(*read);
+        values[place] = static_cast<int>(*read);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // layout.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,9 +54,10 @@ TBytes EncodeRecording(const TRecording& recording);
 // recording this program can play (another format, a later version, damaged or cut short).
 std::optional<TRecording> DecodeRecording(std::span<const uint8_t> bytes, std::string& error);
 
-// Writes readings into a stream: each an operation byte and its answer. Whole numbers are
-// zigzag variable-length integers; the clock is kept in whole microseconds as the difference
-// from its previous reading (a frame's is a small number).
+// Writes readings into a stream: each an operation byte and its answer. An answer is kept as its
+// difference from the operation's answer before (place by place for several numbers; a float by
+// its bits), a zigzag variable-length integer: a pointer that moves a little, a key still up,
+// take a byte. The clock is kept in whole microseconds, as the difference from its reading before.
 class TReadingWriter {
 public:
     explicit TReadingWriter(TBytes& stream) : out(&stream) {}
@@ -66,10 +68,15 @@ public:
     double Time(double seconds);
     void Ints(TReading reading, std::span<const int> values);
 
+    // The most numbers one answer holds (iWindowFieldRect's four).
+    static constexpr size_t MostPlaces = 4;
+
 private:
     void Varint(int64_t value);
+    void Answer(TReading reading, size_t place, int64_t value);
     TBytes* out;
     int64_t lastMicroseconds = 0;
+    std::array<int64_t, (static_cast<size_t>(TReading::Last) + 1) * MostPlaces> lastAnswers{};
 };
 
 // Reads a stream back. Each read names the operation it expects: a stream that holds another
@@ -91,11 +98,14 @@ public:
     std::string Fault() const { return fault; }
 
 private:
+    static constexpr size_t MostPlaces = TReadingWriter::MostPlaces;
     bool Expect(TReading reading);
     std::optional<int64_t> Varint();
+    std::optional<int64_t> Answer(TReading reading, size_t place);
     std::span<const uint8_t> in;
     size_t position = 0;
     int64_t lastMicroseconds = 0;
+    std::array<int64_t, (static_cast<size_t>(TReading::Last) + 1) * MostPlaces> lastAnswers{};
     bool outOfStep = false;
     std::string fault;
 };
