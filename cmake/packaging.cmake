@@ -34,6 +34,8 @@ install(CODE "
   configure_file(\"${packaging_source}/coopward.desktop.in\" \"\${entry}\" @ONLY)
   file(CHMOD \"\${entry}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)")
 install(FILES ${packaging_source}/org.example.coopward.metainfo.xml DESTINATION share/metainfo)
+# Recordings of games open with the game (the desktop entry's MimeType).
+install(FILES ${packaging_source}/coopward-mime.xml DESTINATION share/mime/packages RENAME coopward.xml)
 
 # The icon, drawn from the game's own hen and egg.
 set(icon_sizes 16 22 24 32 48 64 128 256)

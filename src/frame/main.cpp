@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/engine_loader.h"
 #include "frame/main_form.h"
+#include "frame/watch_flow.h"
 #include "platform/game_path.h"
 #include "platform/platform.h"
 #include "replay/replay_table.h"
@@ -14,7 +15,9 @@ namespace {
 constexpr const char* ApplicationTitle = "Coopward";
 }
 
-int main() {
+// The one argument the program takes: a recording to watch (the desktop entry passes the file
+// opened with the game). A restarted program is started without it.
+int main(int argc, char** argv) {
     static TEngineTable table{};
     std::string missing;
     if (!LoadEngineLibrary(Platform::ProgramDirectory() + "/" + EngineLibraryName, table, missing)) {
@@ -38,6 +41,7 @@ int main() {
     form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
     form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
     form.FormCreate();
+    if (argc > 1 && argv[1][0] != '\0') WatchWhenReady(argv[1]);
     const bool restart = form.RunMessageLoop();
 
     if (restart) Platform::StartDetached(Platform::ProgramFile());

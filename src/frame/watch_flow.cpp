@@ -2,6 +2,7 @@
 #include "frame/watch_flow.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "frame/game_flow.h"
@@ -21,7 +22,10 @@
 namespace {
 
 bool watching = false;
-double demoTriedAt = 0;  // seconds without input at the last try
+std::string openedRecording;  // to watch when the main menu is up
+double demoTriedAt = 0;       // seconds without input at the last try
+// Hours of play take some megabytes; a larger file is none of ours.
+constexpr size_t MostRecordingBytes = 64u << 20;
 TWatchEnd watchEnd = TWatchEnd::MainMenu;
 TSettings playerSettings;
 
@@ -95,11 +99,34 @@ void WatchEntry(int rank) {
 
 bool Watching() { return watching; }
 
+void WatchWhenReady(const std::string& path) { openedRecording = path; }
+
 void KeepWatching(bool windowActive) {
     if (watching) {
         const TPlayback state = PlaybackState();
         if (state.ended || state.outOfStep || PlayerInterrupts()) EndWatching();
         return;
+    }
+    if (!openedRecording.empty() && GameState == gsMainMenu && MenuScene) {
+        const std::string path = std::exchange(openedRecording, "");
+        TBytes bytes;
+        std::string error;
+        switch (Platform::ReadRegularFile(path, MostRecordingBytes + 1, bytes, error)) {
+            case Platform::TFileRead::Ok:
+                if (bytes.size() > MostRecordingBytes) {
+                    ShowMessage("The recording " + path + " cannot be played: it is too large to be one.");
+                } else {
+                    WatchRecording(bytes, TWatchEnd::MainMenu);
+                }
+                return;
+            case Platform::TFileRead::Missing:
+                ShowMessage("The recording " + path + " cannot be found.");
+                return;
+            default:
+                ShowMessage("The recording " + path + " cannot be read" +
+                            (error.empty() ? "." : ": " + error + "."));
+                return;
+        }
     }
     const double idle = SecondsWithoutInput();
     if (idle < demoTriedAt) demoTriedAt = 0;  // the player came back, or a demo ended

@@ -5,6 +5,8 @@
 // the watching began.
 #pragma once
 
+#include <string>
+
 #include "bytes/byte_codec.h"
 
 enum class TWatchEnd { Records, MainMenu };
@@ -20,6 +22,10 @@ bool Watching();
 // At each tick's beginning: ends the watching when it is over, and on the main menu starts the
 // demo after 30 s without input while the window is active.
 void KeepWatching(bool windowActive);
+
+// A recording the player opened (the program's first argument, as a file manager or the score
+// page's download gives it): watched once the main menu is up, back to the main menu after.
+void WatchWhenReady(const std::string& path);
 
 // The demo's recording in the game folder.
 inline constexpr const char* DemoRecordingName = "data\\demo.cwrp";

@@ -45,8 +45,7 @@ void TRecordsMenu::Show() {
     Watchable.reset();
     for (int rank = 1; rank <= 10; rank++) {
         const TRecordEntry& entry = Records.Entry(rank);
-        if (entry.Score > 0 && FileExists(EntryRecordingPath(entry)))
-            Watchable.set(static_cast<size_t>(rank - 1));
+        if (FileExists(EntryRecordingPath(entry))) Watchable.set(static_cast<size_t>(rank - 1));
     }
     if (Item >= riLine1 && !Watchable.test(Item - riLine1)) Item = riBack;
 }

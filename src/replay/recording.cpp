@@ -214,6 +214,13 @@ std::optional<int64_t> TReadingReader::Varint() {
 
 bool TReadingReader::Frame() { return Expect(TReading::FrameBegin); }
 
+std::optional<TReading> TReadingReader::Next() const {
+    if (outOfStep || position >= in.size() || in[position] < 1 ||
+        in[position] > static_cast<uint8_t>(TReading::Last))
+        return std::nullopt;
+    return static_cast<TReading>(in[position]);
+}
+
 std::optional<int64_t> TReadingReader::Answer(TReading reading, size_t place) {
     const auto delta = Varint();
     if (!delta) return std::nullopt;

@@ -92,6 +92,10 @@ public:
     std::optional<double> Time();
     bool Ints(TReading reading, std::span<int> values);
 
+    // What the stream holds next, for tools that read a recording without a game (nothing at its
+    // end or past a damaged byte).
+    std::optional<TReading> Next() const;
+
     bool OutOfStep() const { return outOfStep; }
     bool AtEnd() const { return position >= in.size(); }
     // Where the stream went out of step, for reports: the operation expected and found.

@@ -149,4 +149,40 @@ TEST_F(ReplayTest, AnEntrysGameIsWatchedFromTheTableToItsScoreAndAKeyEndsIt) {
     EXPECT_EQ(GameState, gsRecords);
 }
 
+TEST_F(ReplayTest, AnOpenedRecordingPlaysOnceTheMenuIsUpAndAMissingOneIsTold) {
+    ASSERT_TRUE(PlayToTheEnd(1200));
+    const TRecording recording = *LastGameRecording();
+    const int32_t score = Game->Score;
+    const auto file = folder / "opened.cwrp";
+    WriteDataFile("../opened.cwrp", EncodeRecording(recording));
+
+    // A program started with the file: the menu first, then the game plays back to its end.
+    StartAgain();
+    LibInit(ReplayTable(&fake->Table()));
+    WatchWhenReady(file.string());
+    RunFrame();
+    ASSERT_TRUE(Watching());
+    int32_t watchedScore = -1;
+    for (int frame = 0; frame < 200000 && Watching(); ++frame) {
+        if (!MenuScene) watchedScore = Game->Score;
+        RunFrame();
+    }
+    EXPECT_EQ(watchedScore, score);
+    EXPECT_EQ(GameState, gsMainMenu);
+    EXPECT_TRUE(fake->messageBoxes.empty());
+
+    WatchWhenReady((folder / "nowhere.cwrp").string());
+    RunFrame();
+    EXPECT_FALSE(Watching());
+    ASSERT_EQ(fake->messageBoxes.size(), 1u);
+    EXPECT_NE(fake->messageBoxes[0].find("cannot be found"), std::string::npos) << fake->messageBoxes[0];
+    WriteDataFile("../damaged.cwrp", {'C', 'W', 'R', 'P', 9, 0});
+    WatchWhenReady((folder / "damaged.cwrp").string());
+    RunFrame();
+    EXPECT_FALSE(Watching());
+    ASSERT_EQ(fake->messageBoxes.size(), 2u);
+    EXPECT_NE(fake->messageBoxes[1].find("version 9"), std::string::npos) << fake->messageBoxes[1];
+    EXPECT_EQ(GameState, gsMainMenu);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "fuzz_support.h"
 #include "gameplay/saved_game.h"
 #include "online/score_codec.h"
+#include "replay/recording.h"
 #include "storage/boss_record.h"
 #include "storage/records.h"
 #include "storage/saved_game.h"
@@ -193,6 +194,30 @@ void OnlineSeeds() {
     Seed("score_routes", "twice", "version&prg=Coopward\ntext:" + submitted + "\ntext:" + submitted);
 }
 
+// A short recording: a few frames of each kind of reading.
+void RecordingSeeds() {
+    TRecording recording;
+    recording.build = "Coopward Linux x86_64";
+    recording.seed = 0x9E3779B97F4A7C15ull;
+    recording.settings = EncodeSettings(CustomSettings());
+    recording.start = {1};
+    TReadingWriter writer(recording.readings);
+    const int rect[4] = {0, 0, 800, 600};
+    for (int frame = 0; frame < 3; ++frame) {
+        writer.Mark(TReading::FrameBegin);
+        ++recording.frames;
+        writer.Time(1000 + frame / 60.0);
+        writer.Int(TReading::WindowEvent, 0);
+        writer.Int(TReading::KeyHeld, frame == 1);
+        writer.Ints(TReading::WindowFieldRect, rect);
+        writer.Ints(TReading::CursorPos, std::span(rect + 2, 2));
+        writer.Float(TReading::MouseX, 0.25f * static_cast<float>(frame));
+        writer.Int(TReading::MouseClicked, frame == 2);
+    }
+    const TBytes file = EncodeRecording(recording);
+    Seed("recording", "three_frames.cwrp", std::string(file.begin(), file.end()));
+}
+
 // A font's header with its atlas cut to its first bytes: the reader reads only the header, and a
 // seed of half a megabyte would slow every run.
 std::string ShortenedFont(const std::string& whole) {
@@ -256,6 +281,7 @@ int main(int argc, char** argv) {
     StorageSeeds();
     SavedGameSeeds();
     OnlineSeeds();
+    RecordingSeeds();
     EngineSeeds();
     if (argc == 3) GameFolderSeeds(argv[2]);
     return 0;

@@ -98,7 +98,8 @@ done <"$out/dpkg-L.txt"
 [[ $missing -eq 0 ]] || exit 1
 
 entry=$root/usr/share/applications/coopward.desktop
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
+# The command as a launcher runs it with no file: without its field code.
+exec_line=$(sed -n 's/^Exec=//p' "$entry" | sed 's/ %[fFuU]$//')
 step "the game from the desktop entry's command, $exec_line, inside the root"
 status=0
 /usr/bin/python3 -B "$here/installed_game_test.py" "$root/usr" "$out" "$here/in_root.sh $root $exec_line" \

@@ -41,7 +41,8 @@ purge() {
 trap purge EXIT
 env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" >"$out/apt.txt"
 installed=1
-exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/coopward.desktop)
+# The command as a launcher runs it with no file: without its field code.
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/coopward.desktop | sed 's/ %[fFuU]$//')
 echo "   the desktop entry runs: $exec_line"
 /usr/bin/python3 -B "$here/installed_game_test.py" /usr "$out" "$exec_line"
 

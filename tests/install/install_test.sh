@@ -42,7 +42,9 @@ check "the game data in share/games/coopward" test -f "$data/data/sprite.x" -a -
 check "no player's file among the data" test -z "$(find "$data" -name '*.dat' -o -name '*.dat.*')"
 check "nothing of the game beside the program" test "$(ls "$prefix/lib/coopward")" = "$(printf 'Coopward\nSYSTEM.so')"
 entry=$prefix/share/applications/coopward.desktop
-check "the desktop entry starts the launcher" grep -qx "Exec=$prefix/games/coopward" "$entry"
+check "the desktop entry starts the launcher with a file opened" grep -qx "Exec=$prefix/games/coopward %f" "$entry"
+check "the desktop entry opens recordings" grep -qx "MimeType=application/x-coopward-recording;" "$entry"
+check "the recordings' file type" grep -q 'glob pattern="\*.cwrp"' "$prefix/share/mime/packages/coopward.xml"
 check "the desktop entry's icon" grep -qx "Icon=coopward" "$entry"
 if command -v desktop-file-validate >/dev/null; then
   check "the desktop entry is valid" desktop-file-validate "$entry"
