@@ -2,8 +2,8 @@
 watched again from the high-score table.
 
 After 30 s without input on the main menu the demo plays (the track is drawn), and a key brings
-the menu back. Then a game is started, fired into a few times with Ctrl and left to the snake
-until it is lost; with a table whose scores are all below zero the score is a new best, named
+the menu back. Then a game is started, fired into a few times with Ctrl where the chain
+comes in, and left to the snake until it is lost; with a table whose scores are all below zero the score is a new best, named
 and kept unsent. Its line on the table is chosen with Up and Enter: the game plays again, for
 about as long as it was played, and the table comes back. The recording the game kept beside
 the table then plays, in coopward-verify, to the score the table holds. Screenshots of each
@@ -30,6 +30,14 @@ OUT = Path(sys.argv[3]) if len(sys.argv) > 3 else Path("/tmp/coopward-replays")
 
 DEMO_AFTER = 30  # seconds without input
 LONGEST_GAME = 420  # seconds for a game left to the snake to be lost
+
+
+def table_shown(shot):
+    """The table, whichever line is highlighted: the lines below the first are yellow (the first,
+    the one chosen, may be drawn white)."""
+    rows = [coloured(shot, (120, y - 10, 620, y + 10), 1, 1, 0) for y in
+            (field.world_to_pixel(0, 6.5 - 0.98 * rank)[1] for rank in range(2, 11))]
+    return min(rows) > 30
 
 
 def board_over_track(shot, pictures):
@@ -77,8 +85,11 @@ class Replays(unittest.TestCase):
         self.desktop.key("Return")  # Start
         self.assertTrue(wait_for(lambda: self.pictures.track_shown(self.client()), 20), "no game")
         began = time.monotonic()
-        for _ in range(6):
-            time.sleep(2.5)
+        # Aimed where the chain comes out of the funnel on either track, and fired as the eggs come.
+        x, y = self.desktop.origin(self.window)
+        self.desktop.run("xdotool", "mousemove", str(x + 170), str(y + 200))
+        for _ in range(10):
+            time.sleep(3)
             self.desktop.key("ctrl")  # fire the loaded egg
         self.shot("3-playing")
         self.assertTrue(wait_for(lambda: board_over_track(self.client(), self.pictures), LONGEST_GAME, step=1),
@@ -99,7 +110,7 @@ class Replays(unittest.TestCase):
         self.assertTrue(wait_for(lambda: self.pictures.track_shown(self.client()), 10), "no playback")
         watching = time.monotonic()
         self.shot("7-watching")
-        self.assertTrue(wait_for(lambda: records_shown(self.client()), played + 60, step=0.5),
+        self.assertTrue(wait_for(lambda: table_shown(self.client()), played + 60, step=0.5),
                         "the table did not come back after the game played again")
         watched = time.monotonic() - watching
         self.shot("8-table-again")
