@@ -1,5 +1,10 @@
 // GET through libcurl: only http and https, no redirects, no signals, and a progress callback
 // that ends the request as soon as the program asks.
+//
+// On Linux libcurl is loaded with the first submission rather than with the program: with the
+// libraries it brings (TLS, Kerberos, LDAP, SSH...) it took some 15 ms of every start before
+// the first picture. On Windows the program links it as before, so that the game's folder
+// holds its DLL.
 #include "online/http_get.h"
 
 #include <curl/curl.h>
@@ -7,7 +12,49 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/platform.h"
+
 namespace {
+
+struct TCurlCalls {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+};
+
+#ifndef _WIN32
+template <typename Call>
+bool Bind(void* library, const char* name, Call& call) {
+    call = reinterpret_cast<Call>(Platform::LibrarySymbol(library, name));
+    return call != nullptr;
+}
+#endif
+
+// Null when libcurl cannot be loaded: every request then fails.
+const TCurlCalls* BindCurl() {
+    static TCurlCalls calls;
+#ifdef _WIN32
+    calls = {&curl_global_init,  &curl_easy_init,    &curl_easy_setopt,
+             &curl_easy_perform, &curl_easy_getinfo, &curl_easy_cleanup};
+    return &calls;
+#else
+    // Never unloaded: its global state lives as long as the program.
+    void* library = Platform::LibraryOpen("libcurl.so.4");
+    if (!library) return nullptr;
+    const bool bound = Bind(library, "curl_global_init", calls.global_init) &&
+                       Bind(library, "curl_easy_init", calls.easy_init) &&
+                       Bind(library, "curl_easy_setopt", calls.easy_setopt) &&
+                       Bind(library, "curl_easy_perform", calls.easy_perform) &&
+                       Bind(library, "curl_easy_getinfo", calls.easy_getinfo) &&
+                       Bind(library, "curl_easy_cleanup", calls.easy_cleanup);
+    return bound ? &calls : nullptr;
+#endif
+}
+
+const TCurlCalls* Curl = nullptr;  // set by HttpStartUp
 
 struct TBody {
     std::string Text;
@@ -27,45 +74,48 @@ int StopWhenCancelled(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_o
 }
 
 struct TEasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const { Curl->easy_cleanup(easy); }
 };
 
 }  // namespace
 
 void HttpStartUp() {
     static std::once_flag started;
-    std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(started, [] {
+        Curl = BindCurl();
+        if (Curl) Curl->global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 std::optional<std::string> HttpGet(const std::string& address, const TConnLimits& limits,
                                    const std::atomic<bool>& cancelled) {
-    if (cancelled) return std::nullopt;
-    std::unique_ptr<CURL, TEasyDeleter> easy(curl_easy_init());
+    if (cancelled || !Curl) return std::nullopt;
+    std::unique_ptr<CURL, TEasyDeleter> easy(Curl->easy_init());
     if (!easy) return std::nullopt;
     CURL* handle = easy.get();
     TBody body{std::string(), limits.MaxBody};
     bool set =
-        curl_easy_setopt(handle, CURLOPT_URL, address.c_str()) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_URL, address.c_str()) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
         // A proxy from the environment never stands between the game and a server on
         // this machine.
-        curl_easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1") == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.Connect.count())) ==
+        Curl->easy_setopt(handle, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1") == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.Connect.count())) ==
             CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.Whole.count())) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_USERAGENT, "Coopward") == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_WRITEDATA, static_cast<void*>(&body)) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled) == CURLE_OK &&
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA,
-                         static_cast<void*>(const_cast<std::atomic<bool>*>(&cancelled))) == CURLE_OK;
-    if (!set || curl_easy_perform(handle) != CURLE_OK) return std::nullopt;
+        Curl->easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.Whole.count())) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_USERAGENT, "Coopward") == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendBody) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_WRITEDATA, static_cast<void*>(&body)) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled) == CURLE_OK &&
+        Curl->easy_setopt(handle, CURLOPT_XFERINFODATA,
+                          static_cast<void*>(const_cast<std::atomic<bool>*>(&cancelled))) == CURLE_OK;
+    if (!set || Curl->easy_perform(handle) != CURLE_OK) return std::nullopt;
     long status = 0;
-    if (curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 ||
+    if (Curl->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK || status < 200 ||
         status > 299) {
         return std::nullopt;
     }

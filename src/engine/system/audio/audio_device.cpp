@@ -2,10 +2,10 @@
 #include "engine/system/audio/audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <string>
 
+#include "engine/system/audio/mixer_library.h"
 #include "engine/system/basics/missing_files.h"
 
 namespace {
@@ -31,20 +31,25 @@ bool AudioOpen() {
     TAudioState& state = State();
     if (state.tried) return state.open;
     state.tried = true;
+    const TMixerCalls* mixer = Mixer();
+    if (!mixer) {
+        ReportOnce(std::string("no mixer, going on silently: ") + SDL_GetError());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ReportOnce(std::string("no audio, going on silently: ") + SDL_GetError());
         return false;
     }
     // 16-bit stereo is what the module player renders; only the rate may differ.
-    if (Mix_OpenAudioDevice(WantedRate, AUDIO_S16SYS, 2, BufferFrames, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
+    if (mixer->OpenAudioDevice(WantedRate, AUDIO_S16SYS, 2, BufferFrames, nullptr,
+                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         ReportOnce(std::string("no audio device, going on silently: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_AllocateChannels(EffectChannels);
+    mixer->AllocateChannels(EffectChannels);
     Uint16 sampleFormat = 0;
-    Mix_QuerySpec(&state.format.rate, &sampleFormat, &state.format.channels);
+    mixer->QuerySpec(&state.format.rate, &sampleFormat, &state.format.channels);
     state.open = true;
     return true;
 }

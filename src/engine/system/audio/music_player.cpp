@@ -1,11 +1,10 @@
 // Handing songs to the audio thread.
 #include "engine/system/audio/music_player.h"
 
-#include <SDL_mixer.h>
-
 #include <cstring>
 
 #include "engine/system/audio/audio_device.h"
+#include "engine/system/audio/mixer_library.h"
 
 void TMusicPlayer::Play(TModuleSong* song) {
     if (!song || !AudioOpen()) return;
@@ -15,7 +14,7 @@ void TMusicPlayer::Play(TModuleSong* song) {
         current = song;
     }
     if (!hooked) {
-        Mix_HookMusic(Hook, this);
+        Mixer()->HookMusic(Hook, this);
         hooked = true;
     }
 }

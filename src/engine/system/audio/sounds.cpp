@@ -12,7 +12,7 @@
 namespace {
 
 bool PlayingOn(int channel, const Mix_Chunk* chunk) {
-    return Mix_Playing(channel) && Mix_GetChunk(channel) == chunk;
+    return Mixer()->Playing(channel) && Mixer()->GetChunk(channel) == chunk;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ int TSounds::Create(std::string_view name) {
     if (!std::filesystem::is_regular_file(path)) {
         ReportUnreadableFile("sound", path, "no such file");
     } else if (AudioOpen()) {
-        sound.chunk.reset(Mix_LoadWAV(path.c_str()));
+        sound.chunk.reset(Mixer()->LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
         if (!sound.chunk) ReportUnreadableFile("sound", path, Mix_GetError());
     }
     return sounds.Add(std::move(sound));
@@ -33,32 +33,32 @@ int TSounds::Create(std::string_view name) {
 void TSounds::PlayNow(int handle) {
     const TSound* sound = sounds.Find(handle);
     if (sound) LogSoundCall("play", sound->name);
-    if (sound && sound->chunk) Mix_PlayChannel(-1, sound->chunk.get(), 0);
+    if (sound && sound->chunk) Mixer()->PlayChannelTimed(-1, sound->chunk.get(), 0, -1);
 }
 
 void TSounds::Play(int handle, int loops) {
     const TSound* sound = sounds.Find(handle);
     if (sound) LogSoundCall("loop", sound->name);
     if (!sound || !sound->chunk) return;
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = Mixer()->AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
         if (PlayingOn(channel, sound->chunk.get())) return;
     }
-    Mix_PlayChannel(-1, sound->chunk.get(), loops < 0 ? -1 : loops);
+    Mixer()->PlayChannelTimed(-1, sound->chunk.get(), loops < 0 ? -1 : loops, -1);
 }
 
 void TSounds::Stop(int handle) {
     const TSound* sound = sounds.Find(handle);
     if (sound) LogSoundCall("stop", sound->name);
     if (!sound || !sound->chunk) return;
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = Mixer()->AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel) {
-        if (PlayingOn(channel, sound->chunk.get())) Mix_HaltChannel(channel);
+        if (PlayingOn(channel, sound->chunk.get())) Mixer()->HaltChannel(channel);
     }
 }
 
 void TSounds::Clear() {
     // A chunk must not be freed while a channel plays it.
-    if (sounds.Size() > 0 && AudioOpen()) Mix_HaltChannel(-1);
+    if (sounds.Size() > 0 && AudioOpen()) Mixer()->HaltChannel(-1);
     sounds.Clear();
 }

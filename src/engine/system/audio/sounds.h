@@ -1,16 +1,16 @@
 // Sound effects: WAV files played on the mixer's channels, next to the music.
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/system/audio/mixer_library.h"
 #include "engine/system/basics/handle_table.h"
 
 struct TChunkDeleter {
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+    // Chunks are only made once the mixer is bound.
+    void operator()(Mix_Chunk* chunk) const { Mixer()->FreeChunk(chunk); }
 };
 
 struct TSound {

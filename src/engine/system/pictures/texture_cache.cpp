@@ -23,7 +23,8 @@ struct TDecodeJob {
     std::shared_ptr<TDecodeThreads::TTask> task;  // none: decoded at once
 
     bool decoded = false;
-    bool raw = false;  // levels[0] is the file as decoded; no level made yet
+    bool raw = false;     // levels[0] is the file as decoded; no level made yet
+    TSurfacePtr rawHalf;  // with raw: its half, made ahead for a window of the field's size
     bool transparent = false;
     std::vector<TSurfacePtr> levels;
     std::string error;
@@ -48,12 +49,14 @@ TSurfacePtr ForUpload(TSurfacePtr level, bool onPage) {
     return level ? PadForPage(level.get()) : nullptr;
 }
 
-// The wanted levels of a decoded file, each halved from the one before.
-void MakeLevels(TSurfacePtr decoded, unsigned wanted, TDecodeJob& job) {
+// The wanted levels of a decoded file, each halved from the one before (the first halving
+// given as half when it was made already).
+void MakeLevels(TSurfacePtr decoded, unsigned wanted, TDecodeJob& job, TSurfacePtr half = nullptr) {
     const int last = 31 - std::countl_zero(wanted & ~Undecided);
     TSurfacePtr current = std::move(decoded);
     for (int level = 0; level <= last && current; ++level) {
-        TSurfacePtr next = level < last ? HalvePicture(current.get()) : nullptr;
+        TSurfacePtr next;
+        if (level < last) next = level == 0 && half ? std::move(half) : HalvePicture(current.get());
         if (wanted & (1u << level)) job.levels[level] = ForUpload(std::move(current), job.onPage[level]);
         current = std::move(next);
     }
@@ -73,7 +76,11 @@ void RunDecode(TDecodeJob& job) {
     job.transparent = Transparent(decoded.get());
     const unsigned wanted = job.wanted.load();
     if (wanted & Undecided) {
+        // Kept whole until the window says how large it draws. A window of the field's own size
+        // (the usual one) draws the half copy: it is made here, not on the main thread once
+        // the window is known (the loading picture's halving came before the first picture).
         job.raw = true;
+        if (job.levels.size() > 1) job.rawHalf = HalvePicture(decoded.get());
         job.levels[0] = std::move(decoded);
         return;
     }
@@ -262,7 +269,8 @@ void TTextureCache::Collect(TPictureFile& file, int demanded) {
     }
     file.transparent = job->transparent;
     if (job->raw)
-        MakeLevels(std::move(job->levels[0]), file.ahead | (demanded < 0 ? 0 : 1u << demanded), *job);
+        MakeLevels(std::move(job->levels[0]), file.ahead | (demanded < 0 ? 0 : 1u << demanded), *job,
+                   std::move(job->rawHalf));
     for (size_t level = 0; level < file.levels.size(); ++level) {
         if (job->levels[level] && !file.levels[level].placed.texture)
             file.levels[level].pending = std::move(job->levels[level]);
