@@ -129,6 +129,12 @@ std::optional<TRecording> DecodeRecording(std::span<const uint8_t> bytes, std::s
         error = "the recording is damaged (its stream is too long)";
         return std::nullopt;
     }
+    // zlib packs at best about a thousand bytes into one: a stream said to be far longer than
+    // that cannot come out of these bytes, and no memory is given to it.
+    if (readingsSize / 1100 > packedSize) {
+        error = "the recording is damaged (its stream does not unpack)";
+        return std::nullopt;
+    }
     recording.readings.resize(readingsSize);
     uLongf unpackedSize = readingsSize;
     if (uncompress(recording.readings.data(), &unpackedSize, packed.data(), packedSize) != Z_OK ||

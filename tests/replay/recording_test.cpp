@@ -124,6 +124,8 @@ TEST(Recording, BytesThatAreNoPlayableRecordingAreRefusedWithTheReason) {
          "the recording is damaged (its start is too long)"},
         {"a stream too long", changed(streamSizeAt + 3, 0x7f),
          "the recording is damaged (its stream is too long)"},
+        {"a stream longer than its packed bytes can hold", changed(streamSizeAt + 2, 0x20),
+         "the recording is damaged (its stream does not unpack)"},
         {"a stream that does not unpack", changed(good.size() - 3, good[good.size() - 3] ^ 0x55),
          "the recording is damaged (its stream does not unpack)"},
     };
