@@ -3,7 +3,7 @@
 #
 #     scripts/build-windows.sh [BUILD_DIR]        (default: build-windows)
 #
-# The libraries the game needs (SDL2, SDL2_image, SDL2_mixer, libxmp, libcurl) are built for
+# The libraries the game needs (SDL2, SDL2_image, SDL2_mixer, libxmp, libcurl, zlib) are built for
 # Windows from Debian's own source packages (apt-get source), into BUILD_DIR/deps/prefix; each
 # is built once and kept (delete its stamp in BUILD_DIR/deps/stamps to build it again). Then the
 # game: Coopward.exe, SYSTEM.dll, every DLL they load, and the game data, in BUILD_DIR/Coopward,
@@ -42,7 +42,7 @@ if [[ ${#missing[@]} -gt 0 ]]; then
 fi
 
 # --- Debian's sources --------------------------------------------------------------------------
-sources=(libsdl2 libsdl2-image libsdl2-mixer libxmp curl)
+sources=(libsdl2 libsdl2-image libsdl2-mixer libxmp curl zlib)
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2$'; then
   say "enabling Debian's source packages (deb-src)"
   . /etc/os-release
@@ -122,6 +122,8 @@ configure_library() {
 deps_started=$SECONDS
 say "the libraries for Windows, in $prefix"
 cmake_library SDL2 libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+# The recordings of games are compressed with zlib (its DLL is shipped like the others).
+cmake_library zlib zlib -DBUILD_SHARED_LIBS=ON
 # Debian's libxmp 4.5 is built with its configure script (its CMake files came later).
 configure_library libxmp libxmp --disable-static
 # PNG and JPEG through the library's built-in loaders; no other format is used.
