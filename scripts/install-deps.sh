@@ -6,6 +6,8 @@ packages=(
   # build
   cmake g++ make pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
+  # the recordings of games are compressed with zlib
+  zlib1g-dev
   # the score submission (libcurl) and the score server (Boost, SQLite, libpq); cpp-httplib for
   # the tests' small HTTP servers and clients
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libboost-dev libpq-dev
@@ -31,7 +33,7 @@ packages=(
 )
 if [[ "${1:-}" == "--run-only" ]]; then
   packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libxmp-dev
-            libcurl4-openssl-dev libsqlite3-dev libboost-dev libpq-dev
+            zlib1g-dev libcurl4-openssl-dev libsqlite3-dev libboost-dev libpq-dev
             python3 python3-cairo python3-pil python3-numpy
             fonts-comfortaa fonts-dejavu-core x11-utils)
 fi
