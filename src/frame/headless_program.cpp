@@ -1,7 +1,12 @@
 // The program on the headless engine.
 #include "frame/headless_program.h"
 
+#include <filesystem>
+#include <random>
+#include <system_error>
+
 #include "engine/engine.h"
+#include "platform/files.h"
 #include "platform/game_path.h"
 #include "replay/headless_engine.h"
 #include "replay/replay_table.h"
@@ -13,6 +18,24 @@ namespace {
 constexpr int MostStartTicks = 600;
 constexpr double TickSeconds = 1.0 / 60;
 }  // namespace
+
+TScratchFolder::TScratchFolder(const std::string& name) {
+    std::error_code code;
+    const auto folder =
+        std::filesystem::temp_directory_path(code) /
+        (name + "-" + std::to_string(Platform::ProcessId()) + "-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder / "data", code);
+    if (code) {
+        problem = "no folder for the program's files: " + code.message();
+        return;
+    }
+    path = folder.string();
+}
+
+TScratchFolder::~TScratchFolder() {
+    std::error_code code;
+    if (!path.empty()) std::filesystem::remove_all(path, code);
+}
 
 THeadlessProgram::~THeadlessProgram() {
     if (MainForm == &form) MainForm = nullptr;

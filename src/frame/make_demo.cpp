@@ -8,9 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "engine/engine.h"
 #include "frame/game_recording.h"
@@ -19,7 +17,6 @@
 #include "gameplay/game.h"
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
-#include "platform/files.h"
 #include "replay/headless_engine.h"
 #include "replay/replay_table.h"
 #include "state/program_state.h"
@@ -65,14 +62,9 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     const double seconds = argc == 3 ? std::atof(argv[2]) : 45;
-    std::error_code code;
-    const auto folder = std::filesystem::temp_directory_path(code) /
-                        ("coopward-make-demo-" + std::to_string(Platform::ProcessId()));
-    std::filesystem::remove_all(folder, code);
-    std::filesystem::create_directories(folder / "data", code);
-    if (code) {
-        std::fprintf(stderr, "coopward-make-demo: no folder for the program's files: %s\n",
-                     code.message().c_str());
+    const TScratchFolder folder("coopward-make-demo");
+    if (folder.Path().empty()) {
+        std::fprintf(stderr, "coopward-make-demo: %s\n", folder.Problem().c_str());
         return 1;
     }
 
@@ -80,7 +72,7 @@ int main(int argc, char** argv) {
     {
         THeadlessProgram program;
         std::string fault;
-        if (!program.Start(folder.string(), {}, fault)) {
+        if (!program.Start(folder.Path(), {}, fault)) {
             std::fprintf(stderr, "coopward-make-demo: %s\n", fault.c_str());
         } else {
             // The same demo at every build of the same game.
@@ -111,6 +103,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::filesystem::remove_all(folder, code);
     return status;
 }

@@ -3,11 +3,9 @@
 // way, 2 when the file is no recording this program can play.
 #include <cinttypes>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
+#include "frame/headless_program.h"
 #include "frame/verify.h"
 #include "platform/files.h"
 
@@ -37,18 +35,15 @@ int main(int argc, char** argv) {
     }
 
     // The program's files go to a folder of this run's own, never the player's.
-    std::error_code code;
-    const auto folder = std::filesystem::temp_directory_path(code) /
-                        ("coopward-verify-" + std::to_string(Platform::ProcessId()) + "-" +
-                         std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder / "data", code);
-    if (code) {
-        std::fprintf(stderr, "coopward-verify: no folder for the program's files: %s\n",
-                     code.message().c_str());
-        return 2;
+    TVerdict verdict;
+    {
+        const TScratchFolder folder("coopward-verify");
+        if (folder.Path().empty()) {
+            std::fprintf(stderr, "coopward-verify: %s\n", folder.Problem().c_str());
+            return 2;
+        }
+        verdict = VerifyRecording(*recording, folder.Path());
     }
-    const TVerdict verdict = VerifyRecording(*recording, folder.string());
-    std::filesystem::remove_all(folder, code);
 
     std::printf("build %s\nlevel %" PRId32 "\nscore %" PRId32 "\nlives %d\nframes %" PRIu32
                 "\ndigest %016" PRIx64 "\n",

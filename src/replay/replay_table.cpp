@@ -224,7 +224,9 @@ void TickBegins() {
         }
     }
     if (replay.mode == TMode::Off) {
-        replay.recording = TRecording();
+        // The buffer keeps its memory from tick to tick: the frame loop allocates nothing here.
+        replay.recording.readings.clear();
+        replay.recording.frames = 0;
         replay.writer = TReadingWriter(replay.recording.readings);
     }
     if (replay.mode == TMode::Playing) {
