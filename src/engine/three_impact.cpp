@@ -22,6 +22,13 @@ void TThreeImpact::Stop() {
     if (opened) iEngineClose();
     opened = false;
     running = false;
+    initAgain = false;
+}
+
+void TThreeImpact::InitAgain() {
+    if (!running) return;
+    if (opened) iEngineClose();
+    initAgain = opened;
 }
 
 void TThreeImpact::Step(std::string* failure) {
@@ -32,6 +39,9 @@ void TThreeImpact::Step(std::string* failure) {
             if (!iEngineOpen(windowedStart ? 1 : 0))
                 throw std::runtime_error("the display could not be opened");
             opened = true;
+            if (OnInit) OnInit();
+        } else if (initAgain) {
+            initAgain = false;
             if (OnInit) OnInit();
         }
         stage = RunFailure;

@@ -19,6 +19,11 @@ public:
     // Stops a running loop at once, without OnExit.
     void Stop();
 
+    // The next Step builds the scene anew on the open engine, as a start does after opening it:
+    // the scene is cleared now and OnInit runs before that Step's frame. Nothing when the loop
+    // is not running.
+    void InitAgain();
+
     bool Running() const { return running; }
 
     // One frame: open and OnInit on the first step of a start, then OnRun and a render; when
@@ -29,5 +34,6 @@ public:
 private:
     bool running = false;
     bool opened = false;
+    bool initAgain = false;
     bool windowedStart = true;
 };

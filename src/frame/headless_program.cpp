@@ -51,12 +51,7 @@ bool THeadlessProgram::Start(const std::string& folder, const TBytes& settings, 
             return false;
         }
     }
-    MainForm = &form;
-    form.ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
-    form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
-    form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
-    iWindowCreate("Coopward", 800, 600);
-    form.FormCreate();
+    Open();
     // The first ticks open the engine and load the menu's scene, as the player's program did
     // long before a game began.
     for (int tick = 0; tick < MostStartTicks; ++tick) {
@@ -65,6 +60,35 @@ bool THeadlessProgram::Start(const std::string& folder, const TBytes& settings, 
     }
     fault = "the program did not come up on the main menu";
     return false;
+}
+
+void THeadlessProgram::Open() {
+    MainForm = &form;
+    form.ThreeImpact.OnInit = [] { MainForm->ThreeImpactInit(); };
+    form.ThreeImpact.OnRun = [] { MainForm->ThreeImpactRun(); };
+    form.ThreeImpact.OnExit = [] { MainForm->ThreeImpactExit(); };
+    iWindowCreate("Coopward", 800, 600);
+    form.FormCreate();
+}
+
+bool THeadlessProgram::StartAgain(std::string& fault) {
+    if (!form.RestartRequested()) {
+        fault = "the program did not restart itself";
+        return false;
+    }
+    // The new program's engine and clock: a moment after the old one's window closed.
+    const double clock = iSystemTimer() + 0.5;
+    form.ThreeImpact.Stop();
+    ForgetGameState();
+    Song = 0;
+    SongOrder = 0;
+    BossRecord = TBossRecord();
+    LibInit(ReplayTable(HeadlessEngine(clock)));
+    form = TMainForm();
+    Open();
+    // A program restarted hidden starts its engine when the player brings its window back.
+    if (!form.ThreeImpact.Running()) HeadlessInput().windowEvents.push_back(weActivate);
+    return true;
 }
 
 bool THeadlessProgram::Tick() {

@@ -33,7 +33,13 @@ public:
     bool Start(const std::string& folder, const TBytes& settings, std::string& fault);
     // One tick, then the clock moves on to the next; false once the program has ended.
     bool Tick();
+    // After the program ended by restarting itself: starts it again in the same folder, as a new
+    // process would be, on a fresh headless engine (a program restarted hidden is brought back at
+    // its first tick). It comes back with what the restart kept (the saved game, its recording).
+    // False, with fault saying why, when the program had not restarted itself.
+    bool StartAgain(std::string& fault);
 
 private:
+    void Open();
     TMainForm form;
 };

@@ -9,7 +9,9 @@
 #include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
 #include "frame/game_recording.h"
+#include "frame/gun_steering.h"
 #include "frame/keyboard_dispatch.h"
+#include "frame/mouse_dispatch.h"
 #include "frame/music.h"
 #include "frame/online_flow.h"
 #include "frame/questions.h"
@@ -17,7 +19,9 @@
 #include "frame/state_change.h"
 #include "frame/watch_flow.h"
 #include "gameplay/animals.h"
+#include "gameplay/chick.h"
 #include "gameplay/conveyor.h"
+#include "gameplay/game.h"
 #include "gameplay/random.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -82,6 +86,20 @@ uint64_t StartSeed() {
 
 }  // namespace
 
+void ForgetGameState() {
+    Chicks.clear();
+    ColorsOnTrack.reset();
+    GameState = gsNone;
+    MenuScene = false;
+    GamePaused = false;
+    NewRecordRank = 0;
+    for (TTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6, &Timer7}) timer->Disable();
+    ResetHoverPosition();
+    ResetKeyboardDispatch();
+    ResetGunSteering();
+    ReleaseSteeredCursor();
+}
+
 void TMainForm::FormCreate() {
     RandomSeed(StartSeed());
     MenuScene = true;
@@ -98,6 +116,9 @@ void TMainForm::FormCreate() {
         MenuScene = BossRecord.SavedMenuScene;
     }
     ResetKeyboardDispatch();
+    // A game the restart keeps goes on with its recording.
+    if (BossRecord.Restored && IsResumable(GameState))
+        TakeRecordingFromRestart(BossRecord.StartVisible ? ikDisplayMode : ikBossKeyOrMaximize);
 
     CreateProgramObjects();
 
@@ -269,6 +290,7 @@ bool TMainForm::TickInside() {
     const bool wasRunning = ThreeImpact.Running();
     std::string failure;
     ThreeImpact.Step(&failure);
+    if (const auto restart = TakePlayedRestart(); restart && failure.empty()) PlayRestart(*restart, failure);
     if (!failure.empty()) {
         // The game cannot go on: say why and end, rather than leave a window that shows nothing.
         ShowMessage(failure);
@@ -277,6 +299,23 @@ bool TMainForm::TickInside() {
         Close(false);  // the loop ended by itself (an exit screen with nothing to show)
     }
     return !closed;
+}
+
+// What the restarted program did to the game, in this program and this window: the state of a
+// fresh program in the state the game was saved in, its random generator as it was, the scene
+// built anew on the open engine with the saved game loaded back, and its first frame. The engine
+// is not opened again and the window stays as it is; the recording's readings go on from there.
+void TMainForm::PlayRestart(const TPlayedRestart& restart, std::string& failure) {
+    ForgetGameState();
+    ChangeState(restart.state);
+    MenuScene = restart.menuScene;
+    Settings.Windowed = restart.mark.windowed;
+    CreateProgramObjects();
+    RandomSeed(restart.mark.seed);
+    GoOnAfterRestart();
+    ThreeImpact.InitAgain();
+    ThreeImpact.Step(&failure);
+    PlayedRestartDone();
 }
 
 bool TMainForm::RunMessageLoop() {

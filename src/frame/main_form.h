@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/three_impact.h"
 #include "frame/interrupt_request.h"
+
+struct TPlayedRestart;
 
 class TMainForm {
 public:
@@ -56,6 +59,7 @@ private:
     // A tick's work; Tick marks where it begins and ends for the recordings.
     bool TickInside();
     void TickTimers();
+    void PlayRestart(const TPlayedRestart& restart, std::string& failure);
     void Close(bool restart);
     // An Interrupt has asked one of its timers to close the window.
     bool RestartOrEndPending() const;
@@ -69,3 +73,8 @@ private:
 };
 
 extern TMainForm* MainForm;
+
+// The game's program-wide state as a fresh program has it before its start: no game state, no
+// chicks, the timers stopped, the input dispatch as new (the music and the restart record are
+// left as they are).
+void ForgetGameState();

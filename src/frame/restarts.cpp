@@ -5,7 +5,9 @@
 #include <string>
 
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/saved_game_flow.h"
+#include "replay/replay_table.h"
 #include "state/program_state.h"
 #include "storage/program_files.h"
 
@@ -14,7 +16,10 @@ namespace {
 // The game saved when it is in progress, then the record for the next start; false (the player
 // told) when either could not be written, and then nothing restarts.
 bool PrepareRestart(bool startVisible) {
-    if (IsResumable(GameState) && !SaveGame()) return false;
+    if (IsResumable(GameState)) {
+        if (!SaveGame()) return false;
+        KeepRecordingForRestart();
+    }
     return WriteRestartRecord(startVisible, false, false);
 }
 
@@ -41,12 +46,22 @@ bool IsRestorable(TGameState state) {
     }
 }
 
+// A game played back restarts where the recorded one did, in place: no file of the player's is
+// written and the program goes on.
 TInterruptRequest RestartHidden() {
+    if (Playing()) {
+        PlayRestartOfGame();
+        return {};
+    }
     if (!PrepareRestart(false)) return {};
     return ikBossKeyOrMaximize;
 }
 
 TInterruptRequest RestartInOtherDisplayMode() {
+    if (Playing()) {
+        PlayRestartOfGame();
+        return {};
+    }
     if (!PrepareRestart(true)) return {};
     Settings.Windowed = !Settings.Windowed;
     std::string error;

@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/main_form.h"
 #include "frame/restarts.h"
 #include "frame/saved_game_flow.h"
@@ -42,11 +43,11 @@ bool ShowsPlayField(TGameState state) {
 
 // A game interrupted by a restart comes back paused, with its play field, panel and track; a
 // saved game that cannot be read brings the main menu instead.
-void ResumeSavedGame() {
+bool ResumeSavedGame() {
     if (!LoadSavedGame()) {
         ChangeState(gsMainMenu);
         MenuScene = true;
-        return;
+        return false;
     }
     if (GameState == gsPlaying || GameState == gsPaused) {
         ChangeState(gsPaused);
@@ -59,11 +60,13 @@ void ResumeSavedGame() {
     Game->ShowLifeIcons();
     Game->BuildWalls();
     Game->ShowTrack();
+    return true;
 }
 
 }  // namespace
 
 void TMainForm::ThreeImpactInit() {
+    SceneLoadingBegins();
     GameObject = std::make_unique<TGame>();
     Game = GameObject.get();
     iEscEnable(0);
@@ -96,7 +99,7 @@ void TMainForm::ThreeImpactInit() {
     Conv->Load();
     RefreshLoadingPicture();
 
-    if (IsResumable(GameState)) ResumeSavedGame();
+    const bool resumed = IsResumable(GameState) && ResumeSavedGame();
 
     MainMenu->Load();
     OptMenu->Load();
@@ -145,4 +148,5 @@ void TMainForm::ThreeImpactInit() {
     ConvSound = iSoundCreate("sound\\conv.WAV", 0);
     BonusSound = iSoundCreate("sound\\bonus.WAV", 0);
     EatingSound = iSoundCreate("sound\\eating.WAV", 0);
+    SceneLoaded(resumed);
 }

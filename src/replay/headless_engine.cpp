@@ -11,6 +11,7 @@ struct THeadless {
     double clock = 0;
     THeadlessInput input;
     bool clicked = false;  // in this frame
+    int keyPressed = 0;    // in this frame
     int handles = 0;       // one count for every kind: a handle is never reused
     std::unordered_map<int, TVec2> spriteLocations;
 };
@@ -57,6 +58,20 @@ int WindowCreate(const char*, int, int) { return 1; }
 void FrameBegin() {
     THeadless& headless = Headless();
     headless.clicked = std::exchange(headless.input.click, false);
+    headless.keyPressed = std::exchange(headless.input.keyPress, 0);
+}
+int KeyDown(int code) {
+    const THeadless& headless = Headless();
+    const bool held = code >= 0 && code < 256 && headless.input.keysDown[static_cast<size_t>(code)];
+    return held || (code != 0 && code == headless.keyPressed) ? 1 : 0;
+}
+int KeyClick(int code) { return code != 0 && code == Headless().keyPressed ? 1 : 0; }
+int WindowEvent() {
+    auto& events = Headless().input.windowEvents;
+    if (events.empty()) return weNone;
+    const int event = events.front();
+    events.pop_front();
+    return event;
 }
 int MouseButtonClick(int button) { return button == 0 && Headless().clicked ? 1 : 0; }
 float MouseX() { return Headless().input.pointerX; }
@@ -101,6 +116,9 @@ const TEngineTable* HeadlessEngine(double seconds) {
     table.iEngineOpen = EngineOpen;
     table.iFrameBegin = FrameBegin;
     table.iMouseButtonClick = MouseButtonClick;
+    table.iKeyDown = KeyDown;
+    table.iKeyClick = KeyClick;
+    table.iWindowEvent = WindowEvent;
     table.iMouseX = MouseX;
     table.iMouseY = MouseY;
     table.iWindowFieldRect = WindowFieldRect;

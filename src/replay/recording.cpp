@@ -58,6 +58,8 @@ const char* ReadingName(TReading reading) {
             return "iEngineOpen";
         case TReading::WindowCreate:
             return "iWindowCreate";
+        case TReading::Restart:
+            return "a restart";
     }
     return "an unknown reading";
 }
@@ -95,7 +97,7 @@ std::optional<TRecording> DecodeRecording(std::span<const uint8_t> bytes, std::s
         return std::nullopt;
     }
     const uint16_t version = reader.U16();
-    if (!reader.Failed() && version != TRecording::Version) {
+    if (!reader.Failed() && (version < TRecording::OldestVersion || version > TRecording::Version)) {
         error = "a recording of version " + std::to_string(version) + ", which this program cannot play";
         return std::nullopt;
     }
@@ -186,6 +188,15 @@ void TReadingWriter::Ints(TReading reading, std::span<const int> values) {
         Answer(reading, place, values[place]);
 }
 
+void TReadingWriter::Restart(const TRestartMark& mark) {
+    Mark(TReading::Restart);
+    Varint(mark.kind);
+    Varint(static_cast<int64_t>(mark.seed));
+    Varint(mark.windowed ? 1 : 0);
+    lastMicroseconds = 0;
+    lastAnswers.fill(0);
+}
+
 bool TReadingReader::Expect(TReading reading) {
     if (outOfStep) return false;
     if (position >= in.size()) {
@@ -266,4 +277,20 @@ bool TReadingReader::Ints(TReading reading, std::span<int> values) {
         values[place] = static_cast<int>(*read);
     }
     return true;
+}
+
+std::optional<TRestartMark> TReadingReader::Restart() {
+    if (!Expect(TReading::Restart)) return std::nullopt;
+    const auto kind = Varint();
+    const auto seed = kind ? Varint() : std::nullopt;
+    const auto windowed = seed ? Varint() : std::nullopt;
+    if (!windowed) return std::nullopt;
+    if (*kind < 0 || *kind > 255 || (*windowed != 0 && *windowed != 1)) {
+        outOfStep = true;
+        fault = "the recording's restart is damaged";
+        return std::nullopt;
+    }
+    lastMicroseconds = 0;
+    lastAnswers.fill(0);
+    return TRestartMark{static_cast<uint8_t>(*kind), static_cast<uint64_t>(*seed), *windowed == 1};
 }

@@ -34,11 +34,25 @@ enum class TReading : uint8_t {
     ExitRequested,
     EngineOpen,
     WindowCreate,
-    Last = WindowCreate,
+    // Not an answer: the program restarted itself here and went on with the same game
+    // (TRestartMark). Every answer after it is kept as if the stream began anew.
+    Restart,
+    Last = Restart,
+};
+
+// What a program that restarted itself in a game did that the stream does not otherwise hold.
+// The recording stops where the game was saved and goes on from the new program's scene loading.
+struct TRestartMark {
+    uint8_t kind = 0;      // the restart's Interrupt kind: 1 the boss key, 2 the display mode
+    uint64_t seed = 0;     // the new program's random generator when its scene loading began
+    bool windowed = true;  // the display mode it came back in
+    bool operator==(const TRestartMark&) const = default;
 };
 
 struct TRecording {
-    static constexpr uint16_t Version = 1;
+    // Version 2 added the restart mark; a version 1 file is read as one that holds none.
+    static constexpr uint16_t Version = 2;
+    static constexpr uint16_t OldestVersion = 1;
 
     std::string build;    // the program that recorded it, as it names itself
     uint64_t seed = 0;    // the game's random generator's seed at the recording's start
@@ -67,6 +81,7 @@ public:
     // Returns the time as kept: the caller hands the game this, so that a playback reads the same.
     double Time(double seconds);
     void Ints(TReading reading, std::span<const int> values);
+    void Restart(const TRestartMark& mark);
 
     // The most numbers one answer holds (iWindowFieldRect's four).
     static constexpr size_t MostPlaces = 4;
@@ -91,6 +106,7 @@ public:
     std::optional<float> Float(TReading reading);
     std::optional<double> Time();
     bool Ints(TReading reading, std::span<int> values);
+    std::optional<TRestartMark> Restart();
 
     // What the stream holds next, for tools that read a recording without a game (nothing at its
     // end or past a damaged byte).

@@ -16,6 +16,7 @@ struct TReplay {
     TMode mode = TMode::Off;
     bool inTick = false;
     bool quietTick = false;        // the rest of the tick reads no input
+    bool holding = false;          // a played restart: nothing is read until the game is loaded again
     bool interrupted = false;      // the player did something at this tick's beginning
     std::deque<int> windowEvents;  // the window's events while playing, for afterwards
     double lastInput = 0;          // engine clock
@@ -35,13 +36,13 @@ TReplay& Replay() {
 }
 
 // Input readings in a tick whose playback the player ended read nothing.
-bool Quiet() { return Replay().quietTick; }
+bool Quiet() { return Replay().quietTick || Replay().holding; }
 
 // Whether this reading is kept, or answered from the recording. Outside a recording, each tick's
 // readings are kept until the next tick begins: a game that starts in a tick is recorded from
 // that tick's beginning.
 bool Writing() { return Replay().inTick && Replay().mode != TMode::Playing; }
-bool Reading() { return Replay().inTick && Replay().mode == TMode::Playing; }
+bool Reading() { return Replay().inTick && Replay().mode == TMode::Playing && !Replay().holding; }
 
 template <typename Read>
 int64_t IntReading(TReading reading, Read read) {
@@ -57,7 +58,7 @@ template <typename Read>
 float FloatReading(TReading reading, Read read) {
     TReplay& replay = Replay();
     if (Reading()) return replay.reader.Float(reading).value_or(0.0f);
-    if (Quiet() && reading == TReading::PadAxis) return 0.0f;
+    if (Quiet() && (reading == TReading::PadAxis || replay.holding)) return 0.0f;
     const float value = read();
     if (Writing()) replay.writer.Float(reading, value);
     return value;
@@ -70,6 +71,10 @@ void IntsReading(TReading reading, int* values, Read read) {
         std::array<int, Count> answer{};
         if (!replay.reader.Ints(reading, answer)) answer.fill(0);
         std::copy(answer.begin(), answer.end(), values);
+        return;
+    }
+    if (replay.holding) {
+        std::fill(values, values + Count, 0);
         return;
     }
     read(values);
@@ -114,12 +119,13 @@ double SystemTimer() {
         if (const auto time = replay.reader.Time()) replay.lastTime = *time;
         return replay.lastTime;
     }
+    if (replay.holding) return replay.lastTime;
     const double time = Engine().iSystemTimer();
     return Writing() ? replay.writer.Time(time) : time;
 }
 int WindowEvent() {
     TReplay& replay = Replay();
-    if (!Reading() && !replay.windowEvents.empty()) {
+    if (!Reading() && !replay.holding && !replay.windowEvents.empty()) {
         const int kept = replay.windowEvents.front();
         replay.windowEvents.pop_front();
         return kept;
@@ -181,6 +187,7 @@ const TEngineTable* ReplayTable(const TEngineTable* engine) {
     replay.mode = TMode::Off;
     replay.inTick = false;
     replay.quietTick = false;
+    replay.holding = false;
     replay.interrupted = false;
     replay.windowEvents.clear();
     replay.lastInput = 0;
@@ -263,6 +270,14 @@ void StartRecording(TRecording header) {
     replay.recording.start = std::move(header.start);
 }
 
+void ContinueRecording(TRecording recorded, const TRestartMark& mark) {
+    TReplay& replay = Replay();
+    replay.mode = TMode::Recording;
+    replay.recording = std::move(recorded);
+    replay.writer = TReadingWriter(replay.recording.readings);
+    replay.writer.Restart(mark);
+}
+
 bool Recording() { return Replay().mode == TMode::Recording; }
 
 const TRecording& CurrentRecording() { return Replay().recording; }
@@ -287,6 +302,7 @@ void StartPlayback(TRecording recording) {
     replay.framesPlayed = 0;
     replay.lastTime = 0;
     replay.interrupted = false;
+    replay.holding = false;
     // Inside a tick, the playback begins with the next.
     if (replay.inTick) replay.inTick = false;
 }
@@ -299,9 +315,20 @@ void StopPlayback() {
     TReplay& replay = Replay();
     if (replay.mode != TMode::Playing) return;
     replay.mode = TMode::Off;
+    replay.holding = false;
     replay.quietTick = replay.inTick;
     if (replay.engine) replay.lastInput = replay.engine->iSystemTimer();
 }
+
+std::optional<TRestartMark> PlayRestart() {
+    TReplay& replay = Replay();
+    if (!Reading()) return std::nullopt;
+    auto mark = replay.reader.Restart();
+    replay.holding = mark.has_value();
+    return mark;
+}
+
+void GoOnAfterRestart() { Replay().holding = false; }
 
 TPlayback PlaybackState() {
     const TReplay& replay = Replay();

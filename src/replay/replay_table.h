@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine_api.h"
@@ -24,6 +25,10 @@ void TickEnds();
 // readings and frames are not used). Inside a tick, the recording begins with everything read
 // since the tick began. A playback that was running ends.
 void StartRecording(TRecording header);
+// Goes on recording a game that a restarted program resumes: recorded is what the program
+// before the restart recorded, up to where it saved the game; the mark follows it, then what is
+// read from now on. The readings of this tick so far are no part of it.
+void ContinueRecording(TRecording recorded, const TRestartMark& mark);
 bool Recording();
 // What was recorded so far.
 const TRecording& CurrentRecording();
@@ -47,6 +52,13 @@ struct TPlayback {
 // How the playback stands. Once it has ended or is out of step, the game reads no input, the
 // clock stands still, and the window reports no events.
 TPlayback PlaybackState();
+
+// The played game restarts itself where its recording holds a restart: the mark, or nothing
+// (the playback out of step) when the recording holds something else. From then on nothing is
+// read (no input, the clock stands) until GoOnAfterRestart: the player does what the restarted
+// program did and reads on from its readings.
+std::optional<TRestartMark> PlayRestart();
+void GoOnAfterRestart();
 
 // The player's own input while a recording plays: whether the player pressed a key or a button or
 // clicked in a frame of the playback, or the window reported an event at a tick's beginning. The

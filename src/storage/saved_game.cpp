@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/game_path.h"
 #include "platform/player_path.h"
 #include "storage/record_file.h"
 
@@ -17,8 +18,19 @@ const char* const EggsName = "data\\eggs.dat";
 const char* const HensName = "data\\chick.dat";
 const char* const MissileName = "data\\mis.dat";
 
-// Where the player's file of that name is, as the player is told it.
-std::string Shown(const char* name) { return ShownPlayerPath(ResolvePlayerPath(name)); }
+std::string& OtherFolder() {
+    static std::string folder;
+    return folder;
+}
+
+// The saved game's file of that name: the player's, or in the folder it is kept in instead.
+std::string SavedGamePath(const char* name) {
+    if (OtherFolder().empty()) return ResolvePlayerPath(name);
+    return ResolvePathIn(OtherFolder(), name);
+}
+
+// Where the file of that name is, as the player is told it.
+std::string Shown(const char* name) { return ShownPlayerPath(SavedGamePath(name)); }
 
 std::string Trouble(const char* name, const std::string& what) { return Shown(name) + " " + what; }
 
@@ -31,7 +43,7 @@ bool Readable(const char* name, TRecordRead read, const std::string& why, std::s
 // The one record of a file that holds exactly one (anything after it is ignored, never read).
 bool ReadOneRecord(const char* name, size_t recordSize, TBytes& bytes, std::string& problem) {
     std::string why;
-    return Readable(name, ReadRecordFile(ResolvePlayerPath(name), recordSize, bytes, &why), why, problem);
+    return Readable(name, ReadRecordFile(SavedGamePath(name), recordSize, bytes, &why), why, problem);
 }
 
 // A file of records until its end: a whole number of them, and at most maxRecords (a longer
@@ -39,7 +51,7 @@ bool ReadOneRecord(const char* name, size_t recordSize, TBytes& bytes, std::stri
 bool ReadRecords(const char* name, size_t recordSize, size_t maxRecords, TBytes& bytes,
                  std::string& problem) {
     std::string why;
-    const TRecordRead read = ReadWholeFile(ResolvePlayerPath(name), maxRecords * recordSize, bytes, &why);
+    const TRecordRead read = ReadWholeFile(SavedGamePath(name), maxRecords * recordSize, bytes, &why);
     if (read == TRecordRead::Damaged && bytes.size() > maxRecords * recordSize)
         why = "it holds more than " + std::to_string(maxRecords) + " records";
     if (!Readable(name, read, why, problem)) return false;
@@ -53,7 +65,7 @@ bool ReadRecords(const char* name, size_t recordSize, size_t maxRecords, TBytes&
 }
 
 bool WriteOne(const char* name, const TByteWriter& writer, std::string& error) {
-    if (WriteFileAtomically(ResolvePlayerPath(name), writer.Bytes(), error)) return true;
+    if (WriteFileAtomically(SavedGamePath(name), writer.Bytes(), error)) return true;
     const std::string folder = PlayerFolderProblem();
     error = Shown(name) + ": " + (folder.empty() ? error : folder);
     return false;
@@ -236,9 +248,11 @@ TSavedGameRead ReadSavedGame(TSavedGame& saved, std::string& problem) {
 
 void SetSavedGameAside() {
     for (const char* name : {GameName, EggsName, HensName, MissileName}) {
-        const std::string path = ResolvePlayerPath(name);
+        const std::string path = SavedGamePath(name);
         std::error_code error;
         if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found)
             SetFileAside(path);
     }
 }
+
+void KeepSavedGameIn(const std::string& folder) { OtherFolder() = folder; }

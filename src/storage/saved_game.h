@@ -115,3 +115,7 @@ TSavedGameRead ReadSavedGame(TSavedGame& saved, std::string& problem);
 // Renames each of the four files that exists to <file>.bad (replacing an older one), so a saved
 // game that could not be resumed is kept for the player rather than lost.
 void SetSavedGameAside();
+
+// The saved game's four files go to (and are read from) folder's "data" instead of the player's
+// files, until it is called again with an empty folder: a game played back saves and loads there.
+void KeepSavedGameIn(const std::string& folder);

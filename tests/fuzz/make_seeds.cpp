@@ -216,6 +216,16 @@ void RecordingSeeds() {
     }
     const TBytes file = EncodeRecording(recording);
     Seed("recording", "three_frames.cwrp", std::string(file.begin(), file.end()));
+
+    // The same game across a boss-key restart: the mark, then the new program's readings.
+    writer.Restart(TRestartMark{1, 0xFEDCBA9876543210ull, true});
+    writer.Time(2.5);
+    writer.Int(TReading::KeyHeld, 1);
+    writer.Mark(TReading::FrameBegin);
+    ++recording.frames;
+    writer.Time(2.5 + 1 / 60.0);
+    const TBytes restarted = EncodeRecording(recording);
+    Seed("recording", "restarted.cwrp", std::string(restarted.begin(), restarted.end()));
 }
 
 // A font's header with its atlas cut to its first bytes: the reader reads only the header, and a

@@ -21,6 +21,9 @@ void ReadStream(const TBytes& readings) {
             case TReading::SystemTimer:
                 reader.Time();
                 break;
+            case TReading::Restart:
+                reader.Restart();
+                break;
             case TReading::PadAxis:
             case TReading::MouseX:
             case TReading::MouseY:
