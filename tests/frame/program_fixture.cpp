@@ -22,7 +22,8 @@ void ProgramFixture::SetUp() {
 }
 
 void ProgramFixture::NewProgram() {
-    Chicks.clear();  // their sprites belong to the engine being replaced
+    ForgetGameState();  // the chicks' sprites belong to the engine being replaced
+    Chicks.clear();
     ColorsOnTrack.reset();
     fake = &InstallFakeEngine();
     SetGameDirectory(folder.string());

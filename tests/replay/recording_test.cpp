@@ -81,6 +81,51 @@ TEST(Recording, ReadingsComeBackAsWrittenAndTheClockAsHandedOut) {
     EXPECT_FALSE(reader.OutOfStep());
 }
 
+// A restarted program goes on with the stream where the old one left it, with a writer of its
+// own: after the mark the answers read back as the new program read them, the clock too.
+TEST(Recording, AfterARestartMarkTheStreamGoesOnAsTheNewProgramWroteIt) {
+    TBytes stream;
+    TReadingWriter before(stream);
+    before.Time(5000.25);
+    before.Int(TReading::KeyHeld, 7);
+    before.Float(TReading::MouseX, 0.75f);
+    const TRestartMark mark{2, 0xFEDCBA9876543210ull, false};
+    TReadingWriter after(stream);
+    after.Restart(mark);
+    after.Time(3.5);
+    after.Int(TReading::KeyHeld, 7);
+    after.Float(TReading::MouseX, 0.75f);
+
+    TReadingReader reader(stream);
+    EXPECT_EQ(reader.Time(), 5000.25);
+    EXPECT_EQ(reader.Int(TReading::KeyHeld), 7);
+    EXPECT_EQ(reader.Float(TReading::MouseX), 0.75f);
+    EXPECT_EQ(reader.Next(), TReading::Restart);
+    EXPECT_EQ(reader.Restart(), mark);
+    EXPECT_EQ(reader.Time(), 3.5);
+    EXPECT_EQ(reader.Int(TReading::KeyHeld), 7);
+    EXPECT_EQ(reader.Float(TReading::MouseX), 0.75f);
+    EXPECT_TRUE(reader.AtEnd());
+
+    // A game that reads on where the recording restarted is out of step.
+    TReadingReader elsewhere(stream);
+    elsewhere.Time();
+    elsewhere.Int(TReading::KeyHeld);
+    elsewhere.Float(TReading::MouseX);
+    EXPECT_FALSE(elsewhere.Int(TReading::KeyHeld));
+    EXPECT_EQ(elsewhere.Fault(), "the game reads iKeyDown where the recording holds a restart");
+}
+
+// Files of the first version, which know no restart, still play.
+TEST(Recording, AFileOfTheFirstVersionIsRead) {
+    TBytes bytes = EncodeRecording(Sample());
+    bytes.at(4) = 1;
+    std::string error;
+    const auto decoded = DecodeRecording(bytes, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->readings, Sample().readings);
+}
+
 TEST(Recording, AGameThatReadsSomethingElseIsOutOfStepForGood) {
     TBytes stream;
     TReadingWriter writer(stream);
@@ -117,7 +162,8 @@ TEST(Recording, BytesThatAreNoPlayableRecordingAreRefusedWithTheReason) {
     const size_t streamSizeAt = startSizeAt + 4 + 1 + 4;  // after the start's byte and the frames
     const Case cases[] = {
         {"another format", changed(0, 'X'), "not a recording of this game"},
-        {"a later version", changed(4, 2), "a recording of version 2, which this program cannot play"},
+        {"a later version", changed(4, 3), "a recording of version 3, which this program cannot play"},
+        {"version 0", changed(4, 0), "a recording of version 0, which this program cannot play"},
         {"settings too long", changed(4 + 2 + 64 + 8 + 3, 0x7f),
          "the recording is damaged (its settings are too long)"},
         {"a start too long", changed(startSizeAt + 3, 0x7f),
