@@ -7,9 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "frame/headless_program.h"
-#include "frame/restarts.h"
 #include "frame/saved_game_flow.h"
+#include "frame/scratch_folder.h"
 #include "gameplay/random.h"
 #include "menus/main_menu.h"
 #include "platform/files.h"

@@ -19,24 +19,6 @@ constexpr int MostStartTicks = 600;
 constexpr double TickSeconds = 1.0 / 60;
 }  // namespace
 
-TScratchFolder::TScratchFolder(const std::string& name) {
-    std::error_code code;
-    const auto folder =
-        std::filesystem::temp_directory_path(code) /
-        (name + "-" + std::to_string(Platform::ProcessId()) + "-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder / "data", code);
-    if (code) {
-        problem = "no folder for the program's files: " + code.message();
-        return;
-    }
-    path = folder.string();
-}
-
-TScratchFolder::~TScratchFolder() {
-    std::error_code code;
-    if (!path.empty()) std::filesystem::remove_all(path, code);
-}
-
 THeadlessProgram::~THeadlessProgram() {
     if (MainForm == &form) MainForm = nullptr;
 }

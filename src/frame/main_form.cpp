@@ -89,7 +89,7 @@ uint64_t StartSeed() {
 void ForgetGameState() {
     Chicks.clear();
     ColorsOnTrack.reset();
-    GameState = gsNone;
+    ChangeState(gsNone);
     MenuScene = false;
     GamePaused = false;
     NewRecordRank = 0;
