@@ -22,7 +22,7 @@ int StatusOf(const httplib::Result& result) { return result ? result->status : -
 TEST_F(ScoreServerTest, TheGamesSubmissionReachesTheDatabase) {
     Start();
     {
-        ConnThread worker({"B\xE4r \x80", -250, "Farm 7"}, Base());
+        ConnThread worker({"B\xE4r \x80", -250, "Farm 7", ""}, Base());
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (worker.Outcome() == TSubmissionOutcome::Running &&
                std::chrono::steady_clock::now() < deadline) {
