@@ -101,10 +101,13 @@ TVerifierRun RunVerifier(const std::string& verifier, const std::string& recordi
         return run;
     }
 
-    // Everything the child needs is made before the fork.
+    // Everything the child needs is made before the fork. It runs in its own folder: a path given
+    // relative to the server's is made whole first.
+    std::error_code unresolved;
+    const std::string program = std::filesystem::absolute(verifier, unresolved).string();
     const std::string tmpdir = "TMPDIR=" + scratch;
     const std::string home = "HOME=" + scratch;
-    const char* const argv[] = {verifier.c_str(), file.c_str(), nullptr};
+    const char* const argv[] = {program.c_str(), file.c_str(), nullptr};
     const char* const environment[] = {"PATH=/usr/bin:/bin", "LC_ALL=C", tmpdir.c_str(), home.c_str(),
                                        nullptr};
     const auto wallSeconds = std::chrono::ceil<std::chrono::seconds>(limits.WallTime).count();
