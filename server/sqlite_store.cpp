@@ -477,6 +477,11 @@ public:
     }
 
     std::optional<TVerifyJob> Claim() override {
+        // A look through the index of the pending first: an empty queue takes no write lock.
+        bool pending = false;
+        Check(RunStatement(Database.Handle, "SELECT 1 FROM scores WHERE verification = 1 LIMIT 1", {},
+                           [&](sqlite3_stmt*) { pending = true; }));
+        if (!pending) return std::nullopt;
         Transaction transaction(*this);
         bool gaveUp = false;
         // A job given up is a verdict too: the page shows it once the store reads it again.
