@@ -1,6 +1,20 @@
 // One writer thread per store, fed through one queue.
 #include "server/group_commit.h"
 
+void AnswerUndone(TWriteItem& item, TStoreOutcome outcome) {
+    switch (item.Kind) {
+        case TWriteItem::TKind::Issue:
+            return item.Issued(outcome, std::string());
+        case TWriteItem::TKind::Add:
+            return item.Added(outcome);
+        case TWriteItem::TKind::Upload:
+            return item.Uploaded(outcome == TStoreOutcome::Busy ? TUploadOutcome::Busy
+                                                                : TUploadOutcome::Failed);
+        case TWriteItem::TKind::Fetch:
+            return item.Fetched(outcome, nullptr);
+    }
+}
+
 TGroupCommit::TGroupCommit(TWrite write, TIdle idle, std::chrono::milliseconds idleEvery, size_t maxBatch)
     : Write(std::move(write)),
       Idle(std::move(idle)),

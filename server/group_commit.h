@@ -16,13 +16,21 @@
 
 // One piece of work for the writer: a one-time value to hand out, or a score to store.
 struct TWriteItem {
-    enum class TKind : uint8_t { Issue, Add };
+    enum class TKind : uint8_t { Issue, Add, Upload, Fetch };
     TKind Kind = TKind::Add;
     std::string Address;            // Issue: the client's address
     TScoreToAdd Score;              // Add
     TScoreStore::IssueDone Issued;  // Issue: called with the value
     TScoreStore::AddDone Added;     // Add: called once the row is durable, or with why not
+    TRecordingToAdd Upload;         // Upload
+    TScoreStore::UploadDone Uploaded;
+    int64_t FetchId = 0;  // Fetch: the score whose recording is read
+    TScoreStore::FetchDone Fetched;
 };
+
+// Answers an item of any kind with a failure of the whole batch (Busy or Failed); nothing of it
+// was done.
+void AnswerUndone(TWriteItem& item, TStoreOutcome outcome);
 
 class TGroupCommit {
 public:

@@ -39,6 +39,8 @@ const char* Reason(int status) {
             return "Not Found";
         case 405:
             return "Method Not Allowed";
+        case 409:
+            return "Conflict";
         case 413:
             return "Payload Too Large";
         case 414:
@@ -56,8 +58,8 @@ const char* Reason(int status) {
     }
 }
 
-TAnswer Plain(int status, const char* text) {
-    return {status, "text/plain", std::make_shared<const std::string>(text), 0};
+TAnswer Plain(int status, const char* text, int retryAfter = 0) {
+    return {status, "text/plain", std::make_shared<const std::string>(text), retryAfter, {}};
 }
 
 // The last address in an X-Forwarded-For: the one the proxy itself added.
@@ -111,6 +113,7 @@ struct THttpServer::TState {
     tcp::acceptor Acceptor{Io};
     net::steady_timer AcceptPause{Io};
     std::atomic<bool> Stopped{false};
+    std::atomic<size_t> UploadBytes{0};  // of the uploads being read now
 };
 
 namespace {
@@ -125,7 +128,10 @@ public:
           CountedAs(std::move(countedAs)),
           Proxy(proxy) {}
 
-    ~TConnection() { Server.Counts.Close(CountedAs, Proxy); }
+    ~TConnection() {
+        ReleaseUpload();
+        Server.Counts.Close(CountedAs, Proxy);
+    }
 
     void Start() {
         net::dispatch(Stream.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
@@ -145,15 +151,70 @@ private:
                                });
     }
 
-    // The whole request within the header timeout of its first byte.
+    // The whole request within the header timeout of its first byte; an upload's body within the
+    // upload timeout of its header.
     void ReadRequest() {
         Parser.emplace();
         Parser->header_limit(static_cast<std::uint32_t>(MaxHeaderBytes));
-        Parser->body_limit(MaxBodyBytes);
+        // The largest body anything takes, checked against a stated length as the header ends;
+        // each request's own limit is set once its header has been read.
+        Parser->body_limit(TScoreRoutes::MaxRecordingBytes);
         Stream.expires_after(Server.Settings.HeaderTimeout);
+        http::async_read_header(
+            Stream, Buffer, *Parser,
+            [self = shared_from_this()](beast::error_code error, size_t) { self->OnHeader(error); });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error) return OnRequest(error);
+        const auto& request = Parser->get();
+        const std::string_view target(request.target().data(), request.target().size());
+        const bool upload = request.method() == http::verb::post &&
+                            target.substr(0, target.find('?')) == TScoreRoutes::RecordingPath;
+        if (request.method() != http::verb::get && !upload) {
+            KeepAlive = false;
+            return Write(Plain(405, "only GET is served here, and POST of a recording\n"));
+        }
+        if (!upload) {
+            const auto length = Parser->content_length();
+            if (length && *length > MaxBodyBytes) return Refuse(413, "the request's body is too long\n");
+            Parser->body_limit(MaxBodyBytes);
+        } else {
+            if (target.size() > MaxTargetBytes) return Refuse(414, "the request's target is too long\n");
+            int retryAfter = 0;
+            if (!Server.Routes.AdmitUpload(ClientKey(Client(request)), retryAfter)) {
+                KeepAlive = false;
+                return Write(Plain(429, "too many uploads from one address\n", retryAfter));
+            }
+            // What the upload may cost is held from now until it is answered.
+            const auto length = Parser->content_length();
+            UploadHeld = length ? static_cast<size_t>(*length) : TScoreRoutes::MaxRecordingBytes;
+            if (Server.UploadBytes.fetch_add(UploadHeld) + UploadHeld > Server.Settings.UploadBytesInFlight) {
+                KeepAlive = false;
+                return Write(Plain(503, "too many uploads at once\n", 5));
+            }
+            Stream.expires_after(Server.Settings.UploadTimeout);
+        }
         http::async_read(
             Stream, Buffer, *Parser,
-            [self = shared_from_this()](beast::error_code error, size_t) { self->OnRequest(error); });
+            [self = shared_from_this()](beast::error_code readError, size_t) { self->OnRequest(readError); });
+    }
+
+    // The client a request is from: the peer, or the one a trusted proxy names.
+    std::string Client(const http::request<http::string_body>& request) const {
+        if (Proxy) {
+            const auto forwarded = request.find("X-Forwarded-For");
+            if (forwarded != request.end()) {
+                if (auto named = ForwardedClient({forwarded->value().data(), forwarded->value().size()}))
+                    return *named;
+            }
+        }
+        return Peer;
+    }
+
+    void ReleaseUpload() {
+        if (UploadHeld) Server.UploadBytes.fetch_sub(UploadHeld);
+        UploadHeld = 0;
     }
 
     void OnRequest(beast::error_code error) {
@@ -174,27 +235,23 @@ private:
                 return Refuse(400, "the request does not read as HTTP/1.1\n");
             return Close();
         }
-        const auto& request = Parser->get();
+        auto& request = Parser->get();
         KeepAlive = request.keep_alive();
         HttpOne = request.version() == 10;
-        if (request.method() != http::verb::get) return Refuse(405, "only GET is served here\n");
         const auto target = request.target();
         if (target.size() > MaxTargetBytes) return Refuse(414, "the request's target is too long\n");
-        std::string client = Peer;
-        if (Proxy) {
-            const auto forwarded = request.find("X-Forwarded-For");
-            if (forwarded != request.end()) {
-                if (auto named = ForwardedClient({forwarded->value().data(), forwarded->value().size()}))
-                    client = *named;
-            }
-        }
-        Server.Routes.Handle(
-            {target.data(), target.size()}, ClientKey(client), [self = shared_from_this()](TAnswer answer) {
-                auto executor = self->Stream.get_executor();
-                net::dispatch(executor, [self = std::move(self), answer = std::move(answer)]() mutable {
-                    self->Write(std::move(answer));
-                });
+        const std::string client = ClientKey(Client(request));
+        auto reply = [self = shared_from_this()](TAnswer answer) {
+            auto executor = self->Stream.get_executor();
+            net::dispatch(executor, [self = std::move(self), answer = std::move(answer)]() mutable {
+                self->Write(std::move(answer));
             });
+        };
+        if (request.method() == http::verb::post) {
+            return Server.Routes.HandlePost({target.data(), target.size()}, client, std::move(request.body()),
+                                            std::move(reply));
+        }
+        Server.Routes.Handle({target.data(), target.size()}, client, std::move(reply));
     }
 
     void Refuse(int status, const char* why) {
@@ -204,6 +261,7 @@ private:
 
     // The head and the body in one write; the client has the header timeout to take them.
     void Write(TAnswer answer) {
+        ReleaseUpload();
         Body = answer.Body ? std::move(answer.Body) : std::make_shared<const std::string>();
         Head = "HTTP/1.1 ";
         Head += std::to_string(answer.Status);
@@ -215,6 +273,9 @@ private:
         Head += std::to_string(Body->size());
         Head += "\r\nCache-Control: no-store\r\n";
         if (answer.RetryAfter > 0) Head += "Retry-After: " + std::to_string(answer.RetryAfter) + "\r\n";
+        // The routes make the name from digits alone.
+        if (!answer.Attachment.empty())
+            Head += "Content-Disposition: attachment; filename=\"" + answer.Attachment + "\"\r\n";
         if (!KeepAlive) {
             Head += "Connection: close\r\n";
         } else if (HttpOne) {
@@ -248,6 +309,7 @@ private:
     const bool Proxy;
     bool KeepAlive = false;
     bool HttpOne = false;
+    size_t UploadHeld = 0;  // of the server's upload bytes
 };
 
 }  // namespace

@@ -21,12 +21,16 @@ struct THttpSettings {
     size_t MaxConnections = 20000;
     size_t MaxPerClient = 64;
     std::set<std::string> TrustedProxies;  // addresses whose X-Forwarded-For names the client
+    // An upload's body must be whole this long after its header.
+    std::chrono::milliseconds UploadTimeout = std::chrono::seconds(60);
+    // The bytes of all the uploads being read at once; past it, an upload is told to come back.
+    size_t UploadBytesInFlight = 256u << 20;
 };
 
 // Limits of one request, past which it is refused.
 inline constexpr size_t MaxHeaderBytes = 8 * 1024;  // 431
 inline constexpr size_t MaxTargetBytes = 2 * 1024;  // 414
-inline constexpr size_t MaxBodyBytes = 4 * 1024;    // 413
+inline constexpr size_t MaxBodyBytes = 4 * 1024;    // 413, but for an upload of a recording
 
 class THttpServer {
 public:

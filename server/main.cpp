@@ -2,6 +2,7 @@
 // SIGTERM or SIGINT, then ends once every score it acknowledged is on disk.
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <exception>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "server/score_routes.h"
 #include "server/score_store.h"
 #include "server/server_options.h"
+#include "server/verify_pool.h"
 
 int main(int argc, char** argv) {
     TServerOptions options;
@@ -49,6 +51,14 @@ int main(int argc, char** argv) {
                   << error.what() << "\n";
         return 1;
     }
+    if (options.Verify.Verifier.empty()) options.Verify.Verifier = VerifierBesideProgram();
+    if (options.Verify.Workers > 0 && access(options.Verify.Verifier.c_str(), X_OK) != 0) {
+        std::cerr << "coopward-scores: the verifier " << options.Verify.Verifier
+                  << " cannot be run; recordings wait in the queue until it can\n";
+    }
+    std::unique_ptr<TVerifyPool> verifiers;
+    if (options.Verify.Workers > 0)
+        verifiers = std::make_unique<TVerifyPool>(*store, options.Verify, std::cerr);
     const bool v6 = options.Host.find(':') != std::string::npos;
     std::cout << "listening on " << (v6 ? "[" + options.Host + "]" : options.Host) << ":" << port
               << std::endl;
@@ -62,6 +72,7 @@ int main(int argc, char** argv) {
     // Wakes the waiter when the serving ended without a signal.
     pthread_kill(signalWaiter.native_handle(), SIGTERM);
     signalWaiter.join();
+    verifiers.reset();
     // The store writes what it holds before it goes; its answers reach no one any more, but
     // nothing it was given is lost.
     store.reset();

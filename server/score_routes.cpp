@@ -36,7 +36,7 @@ std::shared_ptr<const std::string> Text(std::string text) {
 
 TAnswer NotFound() {
     static const auto body = Text("not found\n");
-    return {404, "text/plain", body, 0};
+    return {404, "text/plain", body, 0, {}};
 }
 
 }  // namespace
@@ -74,9 +74,10 @@ TScoreRoutes::TScoreRoutes(TScoreStore& store, TRateLimits& limits, TWallClock w
 
 void TScoreRoutes::Handle(std::string_view target, const std::string& client, TReply reply) {
     const size_t mark = target.find('?');
-    if (target.substr(0, mark) != "/cgi/version.pl") return reply(NotFound());
     const TQuery query =
         ParseQuery(mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1));
+    if (target.substr(0, mark) == RecordingPath) return Download(query, client, reply);
+    if (target.substr(0, mark) != "/cgi/version.pl") return reply(NotFound());
     const bool version = QueryField(query, "version").has_value();
     const bool submission = QueryField(query, "hs").has_value();
     const bool table = QueryField(query, "show").has_value();
@@ -84,18 +85,18 @@ void TScoreRoutes::Handle(std::string_view target, const std::string& client, TR
     if (version) return VersionCheck(client, reply);
     if (submission) return Submission(query, client, reply);
     if (QueryField(query, "type") != "0") return reply(NotFound());
-    reply({200, "text/html; charset=utf-8", Store.Page(), 0});
+    reply({200, "text/html; charset=utf-8", Store.Page(), 0, {}});
 }
 
 void TScoreRoutes::VersionCheck(const std::string& client, TReply& reply) {
     int retryAfter = 0;
     if (!Limits.Take(client, TLimitedRequest::VersionCheck, TRateLimits::Clock::now(), retryAfter))
-        return reply({429, "text/plain", Text("too many version checks from one address\n"), retryAfter});
+        return reply({429, "text/plain", Text("too many version checks from one address\n"), retryAfter, {}});
     Store.Issue(client, [reply = std::move(reply)](TStoreOutcome outcome, std::string value) {
         // The game takes the fifth field as the value to send back with its score.
         if (outcome == TStoreOutcome::Done)
-            return reply({200, "text/plain", Text("OK|coopward|1|scores|" + value + "|"), 0});
-        reply({503, "text/plain", Text("the score database is busy\n"), 5});
+            return reply({200, "text/plain", Text("OK|coopward|1|scores|" + value + "|"), 0, {}});
+        reply({503, "text/plain", Text("the score database is busy\n"), 5, {}});
     });
 }
 
@@ -121,7 +122,7 @@ void TScoreRoutes::Submission(const TQuery& query, const std::string& client, TR
         switch (outcome) {
             case TStoreOutcome::Done: {
                 static const auto stored = Text("OK");
-                return reply({200, "text/plain", stored, 0});
+                return reply({200, "text/plain", stored, 0, {}});
             }
             case TStoreOutcome::ValueRefused:
                 return Refuse(reply, 400, "the one-time value is unknown, used or expired");
@@ -133,10 +134,69 @@ void TScoreRoutes::Submission(const TQuery& query, const std::string& client, TR
     });
 }
 
+bool TScoreRoutes::AdmitUpload(const std::string& client, int& retryAfter) {
+    // An upload follows each submission: it counts against the same allowance.
+    return Limits.Take(client, TLimitedRequest::Submission, TRateLimits::Clock::now(), retryAfter);
+}
+
+void TScoreRoutes::HandlePost(std::string_view target, const std::string& client, std::string body,
+                              TReply reply) {
+    const size_t mark = target.find('?');
+    if (target.substr(0, mark) != RecordingPath) return reply(NotFound());
+    (void)client;  // its allowance was taken when its header came (AdmitUpload)
+    const TQuery query =
+        ParseQuery(mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1));
+    const std::optional<std::string> ticket = QueryField(query, "v");
+    if (!ticket || ticket->empty())
+        return Refuse(reply, 400, "an upload needs v, its score's one-time value");
+    if (body.empty()) return Refuse(reply, 400, "the upload is empty");
+    if (body.size() > MaxRecordingBytes) return Refuse(reply, 413, "the recording is too large");
+    TRecordingToAdd recording{*ticket, std::move(body), WallClock()};
+    Store.AddRecording(
+        std::move(recording), [this, reply = std::move(reply)](TUploadOutcome outcome) mutable {
+            switch (outcome) {
+                case TUploadOutcome::Stored: {
+                    static const auto stored = Text("OK");
+                    return reply({200, "text/plain", stored, 0, {}});
+                }
+                case TUploadOutcome::Unknown:
+                    return Refuse(reply, 404, "no score waits for a recording with this value");
+                case TUploadOutcome::Expired:
+                    return Refuse(reply, 409, "the time for this score's recording is over");
+                case TUploadOutcome::Busy:
+                    return Refuse(reply, 503, "the score database is busy; nothing was stored", 5);
+                case TUploadOutcome::Failed:
+                    return Refuse(reply, 500, "the database refused the recording; nothing was stored");
+            }
+        });
+}
+
+void TScoreRoutes::Download(const TQuery& query, const std::string& client, TReply& reply) {
+    int retryAfter = 0;
+    if (!Limits.Take(client, TLimitedRequest::VersionCheck, TRateLimits::Clock::now(), retryAfter))
+        return reply({429, "text/plain", Text("too many requests from one address\n"), retryAfter, {}});
+    const std::optional<std::string> idText = QueryField(query, "id");
+    int64_t id = 0;
+    if (!idText || idText->empty() || idText->size() > 18 ||
+        idText->find_first_not_of("0123456789") != std::string::npos)
+        return reply(NotFound());
+    id = std::stoll(*idText);
+    Store.FetchRecording(
+        id, [id, reply = std::move(reply)](TStoreOutcome outcome, std::shared_ptr<const std::string> bytes) {
+            if (outcome == TStoreOutcome::Busy)
+                return reply({503, "text/plain", Text("the score database is busy\n"), 5, {}});
+            if (outcome != TStoreOutcome::Done)
+                return reply({500, "text/plain", Text("the database refused\n"), 0, {}});
+            if (!bytes) return reply(NotFound());
+            reply({200, "application/octet-stream", std::move(bytes), 0,
+                   "coopward-" + std::to_string(id) + ".cwrp"});
+        });
+}
+
 void TScoreRoutes::Refuse(TReply& reply, int status, const std::string& why, int retryAfter) {
     if (Log && status != 429) {
         std::lock_guard<std::mutex> guard(LogLock);
         *Log << ("refused a submission: " + why + "\n") << std::flush;
     }
-    reply({status, "text/plain", Text(why + "\n"), retryAfter});
+    reply({status, "text/plain", Text(why + "\n"), retryAfter, {}});
 }

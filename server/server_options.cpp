@@ -1,6 +1,7 @@
 // Reading the score server's options: each takes one value, numbers in range or refused.
 #include "server/server_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -29,6 +30,10 @@ bool Seconds(std::string_view text, std::chrono::milliseconds& value) {
 bool ParseServerOptions(int argc, const char* const* argv, TServerOptions& options, std::string& why) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--verified-only") {
+            options.Store.VerifiedOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             why = option.starts_with("--") ? option + " needs a value" : "unknown option " + option;
             return false;
@@ -60,6 +65,17 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions& optio
         } else if (option == "--values-per-address") {
             read = Number(value, count, size_t{1}, size_t{1} << 16);
             options.Store.ValuesPerAddress = count;
+        } else if (option == "--verifier") {
+            options.Verify.Verifier = value;
+            read = !value.empty();
+        } else if (option == "--verify-workers") {
+            read = Number(value, options.Verify.Workers, 0, 64);
+        } else if (option == "--verify-memory") {
+            uint64_t mebibytes = 0;
+            read = Number(value, mebibytes, uint64_t{0}, uint64_t{1} << 20);
+            options.Verify.Limits.AddressSpaceBytes = mebibytes << 20;
+        } else if (option == "--verify-timeout") {
+            read = Seconds(value, options.Verify.Limits.WallTime);
         } else if (option == "--trust-proxy") {
             options.Http.TrustedProxies.emplace(value);
         } else {
@@ -75,5 +91,9 @@ bool ParseServerOptions(int argc, const char* const* argv, TServerOptions& optio
         why = "--port and --db are needed";
         return false;
     }
+    // A claim outlives the longest run, so that a job is claimed again only when its worker died.
+    const int64_t longestRun =
+        std::chrono::duration_cast<std::chrono::seconds>(options.Verify.Limits.WallTime).count() + 60;
+    options.Store.ClaimTimeoutSeconds = std::max(options.Store.ClaimTimeoutSeconds, longestRun);
     return true;
 }

@@ -17,6 +17,32 @@ std::string DayOf(int64_t secondsSince1970) {
     return text;
 }
 
+const char* MarkOf(TVerification verification) {
+    switch (verification) {
+        case TVerification::Verified:
+            return "verified";
+        case TVerification::Pending:
+            return "pending";
+        case TVerification::Failed:
+            return "failed";
+        case TVerification::None:
+            break;
+    }
+    return "unverified";
+}
+
+// The mark of a row, and the link to its recording when one was kept.
+std::string CheckCell(const TStoredScore& entry) {
+    std::string cell = "<td class=\"check ";
+    cell += MarkOf(entry.Verification);
+    cell += "\">";
+    cell += MarkOf(entry.Verification);
+    if (entry.Verification != TVerification::None) {
+        cell += " <a href=\"recording?id=" + std::to_string(entry.Id) + "\">recording</a>";
+    }
+    return cell + "</td>";
+}
+
 }  // namespace
 
 std::string HtmlEscape(std::string_view text) {
@@ -58,12 +84,14 @@ std::string TablePage(const std::vector<TStoredScore>& best) {
         "table { border-collapse: collapse; width: 100%; }\n"
         "th, td { padding: 0.3em 0.6em; border-bottom: 1px solid #d8c8a0; text-align: left; }\n"
         "td.rank, td.score { text-align: right; font-variant-numeric: tabular-nums; }\n"
+        "td.verified { color: #2d6a1f; font-weight: bold; }\n"
         "</style>\n</head>\n<body>\n<h1>Coopward: the best scores</h1>\n";
     if (best.empty()) {
         page += "<p>No scores have been sent yet.</p>\n";
     } else {
         page +=
-            "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th>Text</th><th>Sent</th></tr>"
+            "<table>\n<thead><tr><th>Rank</th><th>Name</th><th>Score</th><th>Text</th><th>Sent</"
+            "th><th>Check</th></tr>"
             "</thead>\n<tbody>\n";
         int rank = 0;
         for (const TStoredScore& entry : best) {
@@ -71,7 +99,8 @@ std::string TablePage(const std::vector<TStoredScore>& best) {
                     HtmlEscape(Utf8FromWindows1252(entry.Name, TControlBytes::Replace)) +
                     "</td><td class=\"score\">" + std::to_string(entry.Score) + "</td><td class=\"text\">" +
                     HtmlEscape(Utf8FromWindows1252(entry.AddText, TControlBytes::Replace)) +
-                    "</td><td class=\"sent\">" + DayOf(entry.ReceivedAt) + "</td></tr>\n";
+                    "</td><td class=\"sent\">" + DayOf(entry.ReceivedAt) + "</td>" + CheckCell(entry) +
+                    "</tr>\n";
         }
         page += "</tbody>\n</table>\n";
     }

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "exitscreen/go_to_link.h"
 #include "frame/game_flow.h"
+#include "frame/game_recording.h"
 #include "frame/state_change.h"
 #include "gameplay/game.h"
 #include "menus/exit_menu.h"
@@ -17,7 +18,18 @@
 
 namespace {
 std::unique_ptr<ConnThread> Worker;
+// A worker whose submission is done and that still uploads the game's recording; kept until it
+// ends or the program does.
+std::unique_ptr<ConnThread> Uploader;
 TConnLimits Limits;
+
+// The last game's recording as its file holds it, a copy of the worker's own; empty when none was kept.
+std::string RecordingBytes() {
+    const std::optional<TRecording>& recording = LastGameRecording();
+    if (!recording) return std::string();
+    const TBytes bytes = EncodeRecording(*recording);
+    return std::string(bytes.begin(), bytes.end());
+}
 }  // namespace
 
 void SetSubmissionLimits(const TConnLimits& limits) { Limits = limits; }
@@ -26,10 +38,12 @@ void StartSubmission() {
     ChangeState(gsConnecting);
     Worker.reset();  // the previous attempt has ended: its outcome was applied
     Worker = std::make_unique<ConnThread>(
-        TSubmissionData{RecordInputMenu->Name, Game->Score, Settings.AddText}, ScoreServerBase(), Limits);
+        TSubmissionData{RecordInputMenu->Name, Game->Score, Settings.AddText, RecordingBytes()},
+        ScoreServerBase(), Limits);
 }
 
 void ApplySubmissionOutcome() {
+    if (Uploader && Uploader->Finished()) Uploader.reset();
     if (!Worker || GameState != gsConnecting) return;
     switch (Worker->Outcome()) {
         case TSubmissionOutcome::Running:
@@ -39,7 +53,8 @@ void ApplySubmissionOutcome() {
             ChangeState(gsConnectFailed);
             break;
         case TSubmissionOutcome::Done:
-            Worker.reset();
+            // An upload still under way goes on; one left from an earlier submission is ended.
+            Uploader = std::move(Worker);
             iPrintsHide();
             ExitMenu->Hide();
             MainMenu->Show();
@@ -48,6 +63,9 @@ void ApplySubmissionOutcome() {
     }
 }
 
-void EndSubmission() { Worker.reset(); }
+void EndSubmission() {
+    Worker.reset();
+    Uploader.reset();
+}
 
 void OpenOnlineTable() { LinkOpener(OnlineTableAddress(ScoreServerBase())); }

@@ -13,7 +13,7 @@ void StartSubmission();
 // Once a frame: a failed submission asks whether to try again; a finished one returns to the
 // main menu.
 void ApplySubmissionOutcome();
-// The program is ending: a submission still running is cancelled and waited for.
+// The program is ending: a submission or an upload still running is cancelled and waited for.
 void EndSubmission();
 
 // The score server's table of the best scores, in the browser.

@@ -22,6 +22,8 @@ ConnThread::~ConnThread() {
 
 TSubmissionOutcome ConnThread::Outcome() const { return Result.load(); }
 
+bool ConnThread::Finished() const { return Ended.load(); }
+
 void ConnThread::Cancel() { Cancelled = true; }
 
 void ConnThread::Execute() {
@@ -31,10 +33,18 @@ void ConnThread::Execute() {
         HttpGet(VersionCheckAddress(ServerBase), Limits, Cancelled).value_or(std::string());
     if (!VersionAccepted(response) || Cancelled) {
         Result = TSubmissionOutcome::Failed;
+        Ended = true;
         return;
     }
-    std::string text = BuildSubmissionText(Data.Name, Data.Score, ServerValue(response), Data.AddText);
+    const std::string value = ServerValue(response);
+    std::string text = BuildSubmissionText(Data.Name, Data.Score, value, Data.AddText);
     // Whatever becomes of the submission, the game goes back to the main menu.
-    HttpGet(SubmissionAddress(ServerBase, EncodeSubmission(text)), Limits, Cancelled);
+    const bool accepted =
+        HttpGet(SubmissionAddress(ServerBase, EncodeSubmission(text)), Limits, Cancelled).has_value();
     Result = TSubmissionOutcome::Done;
+    if (accepted && !value.empty() && !Data.Recording.empty()) {
+        HttpPost(RecordingUploadAddress(ServerBase, value), Data.Recording, "application/octet-stream",
+                 Limits, Cancelled);
+    }
+    Ended = true;
 }

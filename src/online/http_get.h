@@ -1,4 +1,4 @@
-// One GET request for the submission worker, bounded in time and size and cancellable.
+// One GET or POST request for the submission worker, bounded in time and size and cancellable.
 #pragma once
 
 #include <atomic>
@@ -21,3 +21,8 @@ void HttpStartUp();
 // HTTP error or a redirect, a limit run out, an answer too long, or cancelled set.
 std::optional<std::string> HttpGet(const std::string& address, const TConnLimits& limits,
                                    const std::atomic<bool>& cancelled);
+
+// POSTs body, of contentType, to address; the answer as HttpGet's, under the same limits.
+std::optional<std::string> HttpPost(const std::string& address, const std::string& body,
+                                    const std::string& contentType, const TConnLimits& limits,
+                                    const std::atomic<bool>& cancelled);

@@ -45,6 +45,23 @@ std::string SubmissionAddress(std::string_view base, std::string_view encoded) {
     return std::string(base) + "/cgi/version.pl?hs&prg=Coopward&inf=" + std::string(encoded);
 }
 
+std::string RecordingUploadAddress(std::string_view base, std::string_view value) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string address = std::string(base) + "/cgi/recording?v=";
+    for (char c : value) {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+            c == '-' || c == '.' || c == '_' || c == '~') {
+            address += c;
+        } else {
+            address += '%';
+            address += Hex[code >> 4];
+            address += Hex[code & 15];
+        }
+    }
+    return address;
+}
+
 std::string OnlineTableAddress(std::string_view base) {
     return std::string(base) + "/cgi/version.pl?prg=Coopward&show&type=0";
 }

@@ -58,7 +58,7 @@ TEST(ConnThread, SendsTheScoreWithTheValueTheServerGave) {
     });
     server.Start();
     {
-        ConnThread worker({"Z\xE9ro\x80", 987654, "farm 7"}, server.Base());
+        ConnThread worker({"Z\xE9ro\x80", 987654, "farm 7", ""}, server.Base());
         ASSERT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Done);
     }
     const std::vector<std::string> seen = targets.All();
@@ -104,7 +104,7 @@ TEST(ConnThread, FailsWithoutSubmittingWhenTheVersionCheckIsNotAccepted) {
                 response.set_content(c.body, "text/plain");
             });
         server.Start();
-        ConnThread worker({"Ann", 10, ""}, server.Base());
+        ConnThread worker({"Ann", 10, "", ""}, server.Base());
         EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Failed) << c.name;
         EXPECT_EQ(targets.All().size(), 1u) << c.name;
     }
@@ -120,7 +120,7 @@ TEST(ConnThread, StillFinishesWhenTheSubmissionItselfFails) {
         }
     });
     server.Start();
-    ConnThread worker({"Ann", 10, ""}, server.Base());
+    ConnThread worker({"Ann", 10, "", ""}, server.Base());
     EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Done);
 }
 
@@ -132,14 +132,14 @@ TEST(ConnThread, FailsWhenNothingListens) {
         base = closed.Base();
     }
     const auto start = Clock::now();
-    ConnThread worker({"Ann", 10, ""}, base, ShortLimits);
+    ConnThread worker({"Ann", 10, "", ""}, base, ShortLimits);
     EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Failed);
     EXPECT_LT(Clock::now() - start, 3s);
 }
 
 TEST(ConnThread, RefusesAddressesThatAreNotHttp) {
     for (std::string base : {"file:///etc", "ftp://127.0.0.1:9", "gopher://127.0.0.1:9"}) {
-        ConnThread worker({"Ann", 10, ""}, base, ShortLimits);
+        ConnThread worker({"Ann", 10, "", ""}, base, ShortLimits);
         EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Failed) << base;
     }
 }
@@ -154,7 +154,7 @@ TEST(ConnThread, GivesUpOnAServerThatNeverAnswers) {
     server.Start();
     const auto start = Clock::now();
     {
-        ConnThread worker({"Ann", 10, ""}, server.Base(), ShortLimits);
+        ConnThread worker({"Ann", 10, "", ""}, server.Base(), ShortLimits);
         EXPECT_EQ(WaitForOutcome(worker, 300ms), TSubmissionOutcome::Running);
         EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Failed);
     }
@@ -174,7 +174,7 @@ TEST(ConnThread, CancelEndsABlockedWorkerSoon) {
     server.Start();
     Clock::duration ending{};
     {
-        ConnThread worker({"Ann", 10, ""}, server.Base());  // the full 5 s and 15 s limits
+        ConnThread worker({"Ann", 10, "", ""}, server.Base());  // the full 5 s and 15 s limits
         EXPECT_EQ(WaitForOutcome(worker, 500ms), TSubmissionOutcome::Running);
         const auto cancelled = Clock::now();
         worker.Cancel();
@@ -191,8 +191,84 @@ TEST(ConnThread, DestructorCancelsAWorkerStillWaiting) {
     server.Server().Get("/cgi/version.pl",
                         [&](const httplib::Request&, httplib::Response&) { gate.WaitOpen(30s); });
     server.Start();
-    auto worker = std::make_unique<ConnThread>(TSubmissionData{"Ann", 10, ""}, server.Base());
+    auto worker = std::make_unique<ConnThread>(TSubmissionData{"Ann", 10, "", ""}, server.Base());
     std::this_thread::sleep_for(200ms);
+    const auto start = Clock::now();
+    worker.reset();
+    EXPECT_LT(Clock::now() - start, 2s);
+    gate.Open();
+}
+
+// After an accepted submission the game's recording goes up with the same value; nothing of the
+// upload changes the outcome, which is Done as soon as the submission was sent.
+TEST(ConnThread, UploadsTheRecordingAfterAnAcceptedSubmissionWithItsValue) {
+    const std::string recording("CWRP\0\xFF recorded", 15);
+    struct Case {
+        const char* name;
+        int submissionStatus;
+        int uploadStatus;
+        std::string recording;
+        bool uploads;
+    };
+    const Case cases[] = {
+        {"accepted and kept", 200, 200, recording, true},
+        {"an upload refused", 200, 500, recording, true},
+        {"a submission refused", 400, 200, recording, false},
+        {"no recording kept", 200, 200, "", false},
+    };
+    for (const Case& c : cases) {
+        TLocalHttpServer server;
+        TTargets targets;
+        std::mutex lock;
+        std::string body, type;
+        server.Server().Get("/cgi/version.pl",
+                            [&](const httplib::Request& request, httplib::Response& response) {
+                                targets.Add(request.target);
+                                if (request.has_param("version"))
+                                    return response.set_content("OK|x|1|s|Va+lue/1|", "text/plain");
+                                response.status = c.submissionStatus;
+                                response.set_content("OK", "text/plain");
+                            });
+        server.Server().Post("/cgi/recording",
+                             [&](const httplib::Request& request, httplib::Response& response) {
+                                 targets.Add(request.target);
+                                 std::lock_guard<std::mutex> guard(lock);
+                                 body = request.body;
+                                 type = request.get_header_value("Content-Type");
+                                 response.status = c.uploadStatus;
+                             });
+        server.Start();
+        {
+            ConnThread worker({"Ann", 10, "", c.recording}, server.Base(), ShortLimits);
+            EXPECT_EQ(WaitForOutcome(worker, 10s), TSubmissionOutcome::Done) << c.name;
+            for (int i = 0; i < 200 && !worker.Finished(); ++i) std::this_thread::sleep_for(10ms);
+            EXPECT_TRUE(worker.Finished()) << c.name;
+            EXPECT_EQ(worker.Outcome(), TSubmissionOutcome::Done) << c.name;
+        }
+        const std::vector<std::string> seen = targets.All();
+        ASSERT_EQ(seen.size(), c.uploads ? 3u : 2u) << c.name;
+        if (!c.uploads) continue;
+        EXPECT_TRUE(seen[1].starts_with(SubmissionAddress("", ""))) << c.name;
+        EXPECT_EQ(seen[2], "/cgi/recording?v=Va%2Blue%2F1") << c.name;
+        std::lock_guard<std::mutex> guard(lock);
+        EXPECT_EQ(body, recording) << c.name;
+        EXPECT_EQ(type, "application/octet-stream") << c.name;
+    }
+}
+
+TEST(ConnThread, CancelEndsAnUploadThatHangs) {
+    TLocalHttpServer server;
+    TGate gate;
+    server.Server().Get("/cgi/version.pl", [&](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(request.has_param("version") ? "OK|a|b|c|Value|" : "OK", "text/plain");
+    });
+    server.Server().Post("/cgi/recording",
+                         [&](const httplib::Request&, httplib::Response&) { gate.WaitOpen(30s); });
+    server.Start();
+    auto worker = std::make_unique<ConnThread>(TSubmissionData{"Ann", 10, "", "recording"}, server.Base());
+    EXPECT_EQ(WaitForOutcome(*worker, 10s), TSubmissionOutcome::Done);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(worker->Finished());
     const auto start = Clock::now();
     worker.reset();
     EXPECT_LT(Clock::now() - start, 2s);

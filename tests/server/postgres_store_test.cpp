@@ -16,6 +16,8 @@
 #include <random>
 #include <thread>
 
+#include "verify_queue_cases.h"
+
 namespace {
 
 std::string Uri;  // the throwaway cluster's database, set by the environment below
@@ -134,7 +136,7 @@ bool Eventually(TCondition what) {
 
 class PostgresStore : public testing::Test {
 protected:
-    void SetUp() override { Database.Sql("DROP TABLE IF EXISTS scores, one_time_values"); }
+    void SetUp() override { Database.Sql("DROP TABLE IF EXISTS recordings, scores, one_time_values"); }
 
     std::unique_ptr<TScoreStore> Open(size_t valuesPerAddress = 16, int busyTimeoutMs = 3000) {
         TStoreSettings settings;
@@ -296,7 +298,7 @@ TEST(PostgresStoreOpen, ThrowsWithTheDatabasesReason) {
     const std::string withoutDatabase = Uri.substr(0, Uri.rfind('/'));
     // A user who may not make tables (PostgreSQL 15 lets only the owner create in public).
     TDatabase database;
-    database.Sql("DROP TABLE IF EXISTS scores, one_time_values");
+    database.Sql("DROP TABLE IF EXISTS recordings, scores, one_time_values");
     database.Sql("CREATE ROLE visitor LOGIN");
     const std::string asVisitor = "postgresql://visitor@" + Uri.substr(Uri.find('@') + 1);
     const struct {
@@ -320,3 +322,19 @@ TEST(PostgresStoreOpen, ThrowsWithTheDatabasesReason) {
 }
 
 }  // namespace
+
+TEST_F(PostgresStore, RecordingTicketsAreUsedOnceWithinTheirTime) {
+    auto store = Open();
+    verify_cases::TicketsAreUsedOnceWithinTheirTime(*store, 600);
+}
+
+// The claims follow the database's clock: a timeout of a second, waited out.
+TEST_F(PostgresStore, TheVerificationQueueSharesClaimsReclaimsAndGivesUp) {
+    TStoreSettings settings;
+    settings.Database = Uri;
+    settings.ClaimTimeoutSeconds = 1;
+    settings.MaxAttempts = 2;
+    auto store = OpenPostgresStore(settings);
+    verify_cases::QueueSharesClaimsAndReclaims(
+        *store, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1200)); }, 2);
+}

@@ -53,7 +53,8 @@ class ScoreServerProgram(unittest.TestCase):
                 self.assertEqual(process.wait(timeout=10), 0)
                 with sqlite3.connect(database) as connection:
                     columns = [row[1] for row in connection.execute("PRAGMA table_info(scores)")]
-                    self.assertEqual(columns, ["id", "name", "score", "add_text", "received_at"])
+                    self.assertEqual(columns, ["id", "name", "score", "add_text", "received_at", "verification",
+                                               "upload_ticket", "ticket_until"])
                     self.assertEqual(connection.execute("SELECT COUNT(*) FROM scores").fetchone()[0], 0)
 
     def test_refuses_wrong_options(self):

@@ -22,7 +22,7 @@ int StatusOf(const httplib::Result& result) { return result ? result->status : -
 TEST_F(ScoreServerTest, TheGamesSubmissionReachesTheDatabase) {
     Start();
     {
-        ConnThread worker({"B\xE4r \x80", -250, "Farm 7"}, Base());
+        ConnThread worker({"B\xE4r \x80", -250, "Farm 7", ""}, Base());
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (worker.Outcome() == TSubmissionOutcome::Running &&
                std::chrono::steady_clock::now() < deadline) {
@@ -180,4 +180,32 @@ TEST_F(ScoreServerTest, TheTablePageListsTheBestFirstWithNamesEscaped) {
         previous = at;
     }
     EXPECT_NE(page.find("&lt;i&gt;&#39;"), std::string::npos);
+}
+
+// The game's worker sends its recording after its score, and the server keeps it with that score;
+// a ticket is good for ten minutes after its score, and once.
+TEST_F(ScoreServerTest, TheGamesRecordingIsKeptWithItsScoreWithinTenMinutesAndOnce) {
+    Start();
+    const std::string recording("CWRP\0\x01 the game", 14);
+    {
+        ConnThread worker({"Ann", 300, "", recording}, Base());
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!worker.Finished() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(worker.Finished());
+    }
+    const std::vector<TStoredScore> stored = Store->Best(10);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].Verification, TVerification::Pending);
+    const httplib::Result download = Get("/cgi/recording?id=" + std::to_string(stored[0].Id));
+    ASSERT_EQ(StatusOf(download), 200);
+    EXPECT_EQ(download->body, recording);
+
+    const std::string late = IssueValue();
+    ASSERT_EQ(StatusOf(Submit(EncodeSubmission(BuildSubmissionText("Bob", 200, late, "")))), 200);
+    AdvanceClocks(10min);
+    httplib::Client client(Base());
+    EXPECT_EQ(StatusOf(client.Post("/cgi/recording?v=" + late, recording, "application/octet-stream")), 409);
+    EXPECT_EQ(StatusOf(client.Post("/cgi/recording?v=" + late, recording, "application/octet-stream")), 404);
+    EXPECT_EQ(Store->Best(10)[1].Verification, TVerification::None);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -11,6 +12,7 @@
 #include "server/group_commit.h"
 #include "server/one_time_values.h"
 #include "server/sqlite_store.h"
+#include "verify_queue_cases.h"
 
 namespace {
 
@@ -189,4 +191,51 @@ TEST(OneTimeValues, AValueLivesTenMinutes) {
     EXPECT_FALSE(values.Redeem(kept, start + 9min + 59s));
     EXPECT_FALSE(values.Redeem(late, start + 10min));
     EXPECT_EQ(values.LiveCount(), 0u);
+}
+
+TEST(ScoreStoreRecordings, TicketsAreUsedOnceWithinTheirTime) {
+    TDatabaseFile file;
+    TStoreSettings settings = file.Settings();
+    settings.UploadTicketSeconds = 600;
+    auto store = OpenSqliteStore(settings);
+    verify_cases::TicketsAreUsedOnceWithinTheirTime(*store, 600);
+}
+
+TEST(ScoreStoreRecordings, TheQueueSharesClaimsReclaimsAndGivesUp) {
+    TDatabaseFile file;
+    std::atomic<int64_t> now{verify_cases::T0};
+    TStoreSettings settings = file.Settings();
+    settings.WallSeconds = [&] { return now.load(); };
+    settings.ClaimTimeoutSeconds = 300;
+    settings.MaxAttempts = 2;
+    {
+        auto store = OpenSqliteStore(settings);
+        verify_cases::QueueSharesClaimsAndReclaims(
+            *store, [&] { now += 301; }, 2);
+    }
+    // Only the verified score is listed when the page is to show no other.
+    settings.VerifiedOnly = true;
+    auto verifiedOnly = OpenSqliteStore(settings);
+    const std::vector<TStoredScore> best = verifiedOnly->Best(100);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].Score, 10);
+    EXPECT_EQ(verifiedOnly->Page()->find(">20<"), std::string::npos);
+}
+
+// A database made before the recordings gains their columns and keeps its scores, unverified.
+TEST(ScoreStoreRecordings, AnOlderDatabaseGainsTheColumnsAndKeepsItsScores) {
+    TDatabaseFile file;
+    {
+        TOtherConnection old(file.Path);
+        ASSERT_EQ(
+            old.Run("CREATE TABLE scores (id INTEGER PRIMARY KEY AUTOINCREMENT, name BLOB NOT NULL,"
+                    " score INTEGER NOT NULL, add_text BLOB NOT NULL, received_at INTEGER NOT NULL);"
+                    "INSERT INTO scores (name, score, add_text, received_at) VALUES ('Old', 77, '', 1)"),
+            SQLITE_OK);
+    }
+    auto store = OpenSqliteStore(file.Settings());
+    EXPECT_EQ(verify_cases::RowOf(*store, 77).Verification, TVerification::None);
+    const std::string ticket = verify_cases::AddForUpload(*store, 88, verify_cases::T0);
+    EXPECT_EQ(verify_cases::UploadNow(*store, ticket, "rec", verify_cases::T0), TUploadOutcome::Stored);
+    EXPECT_EQ(verify_cases::RowOf(*store, 88).Verification, TVerification::Pending);
 }

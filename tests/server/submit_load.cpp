@@ -55,7 +55,7 @@ int Load(const std::string& base, int count, int concurrency) {
             std::snprintf(name, sizeof name, "L%05d", started);
             const int32_t score = 100000 + started;
             running.push_back(
-                {name, score, std::make_unique<ConnThread>(TSubmissionData{name, score, "load"}, base)});
+                {name, score, std::make_unique<ConnThread>(TSubmissionData{name, score, "load", ""}, base)});
             ++started;
         }
         for (auto worker = running.begin(); worker != running.end();) {

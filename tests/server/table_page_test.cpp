@@ -9,10 +9,13 @@
 
 TEST(TablePage, ShowsNamesAndTextsInUtf8WithoutControlCodes) {
     std::vector<TStoredScore> best(1);
-    best[0] = {1, "H\xE9n\x80\x01<", 300,
+    best[0] = {1,
+               "H\xE9n\x80\x01<",
+               300,
                "\x81\x7F\n\x93"
                "ok\x94",
-               0};
+               0,
+               TVerification::None};
     const std::string page = TablePage(best);
     const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
     EXPECT_NE(page.find("<td class=\"name\">H\xC3\xA9n\xE2\x82\xAC" + replacement + "&lt;</td>"),
@@ -25,9 +28,9 @@ TEST(TablePage, ShowsNamesAndTextsInUtf8WithoutControlCodes) {
 TEST(TablePage, ShowsTheRowsItIsGivenAndSaysWhenThereAreNone) {
     EXPECT_NE(TablePage({}).find("No scores"), std::string::npos);
     std::vector<TStoredScore> best(3);
-    best[0] = {7, "A&B", 300, "", 0};  // the ids are not the ranks
-    best[1] = {2, "Cc", 200, "", 86400 * 365};
-    best[2] = {5, "Dd", 100, "", 1700000000};
+    best[0] = {7, "A&B", 300, "", 0, TVerification::None};  // the ids are not the ranks
+    best[1] = {2, "Cc", 200, "", 86400 * 365, TVerification::None};
+    best[2] = {5, "Dd", 100, "", 1700000000, TVerification::None};
     const std::string page = TablePage(best);
     EXPECT_NE(page.find("A&amp;B"), std::string::npos);
     EXPECT_NE(page.find("1970-01-01"), std::string::npos);
@@ -44,4 +47,19 @@ TEST(TablePage, ShowsTheRowsItIsGivenAndSaysWhenThereAreNone) {
         ranks.push_back(page.substr(from, page.find("</td>", from) - from));
     }
     EXPECT_EQ(ranks, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST(TablePage, MarksEachRowAndLinksOnlyTheRecordingsKept) {
+    const std::vector<TStoredScore> best = {{7, "A", 400, "", 0, TVerification::Verified},
+                                            {3, "B", 300, "", 0, TVerification::Pending},
+                                            {9, "C", 200, "", 0, TVerification::Failed},
+                                            {4, "D", 100, "", 0, TVerification::None}};
+    const std::string page = TablePage(best);
+    for (const char* cell : {"<td class=\"check verified\">verified <a href=\"recording?id=7\">",
+                             "<td class=\"check pending\">pending <a href=\"recording?id=3\">",
+                             "<td class=\"check failed\">failed <a href=\"recording?id=9\">",
+                             "<td class=\"check unverified\">unverified</td>"}) {
+        EXPECT_NE(page.find(cell), std::string::npos) << cell;
+    }
+    EXPECT_EQ(page.find("recording?id=4"), std::string::npos);
 }
