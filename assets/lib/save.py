@@ -48,10 +48,17 @@ def cairo_to_rgba(surface) -> np.ndarray:
 
 
 def save_png(surface_or_rgba, path: Path) -> None:
+    """A picture with any transparency as RGBA, compressed hard. A wholly opaque one (the loading
+    picture, the exit screen's background) as RGB compressed lightly: it is decoded while the
+    player waits for it, and the same pixels come out in three quarters of the time (no alpha to
+    inflate, and a light deflate inflates faster)."""
     rgba = surface_or_rgba if isinstance(surface_or_rgba, np.ndarray) else cairo_to_rgba(surface_or_rgba)
     path = Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
-    Image.fromarray(bleed(rgba), "RGBA").save(path, optimize=True)
+    if rgba[:, :, 3].min() == 255:
+        Image.fromarray(np.ascontiguousarray(rgba[:, :, :3]), "RGB").save(path, compress_level=1)
+    else:
+        Image.fromarray(bleed(rgba), "RGBA").save(path, optimize=True)
 
 
 def save_jpeg(surface_or_rgba, path: Path, quality: int = 90) -> None:
