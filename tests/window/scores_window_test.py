@@ -5,10 +5,12 @@ leaving one with Escape and Yes opens the name entry, a name typed with xdotool 
 with OK, and Yes on the question sends it. The game talks to the server through a proxy of
 this script that holds each answer back for a moment, so that the wait message can be seen.
 The server's database must then hold the score, and the High scores item must show the name.
-With the server stopped, Yes gives the failure question, and No returns to the menus with the
+The game then uploads the game's recording: the server's verifier must mark the score verified,
+its page must say so, and the recording it hands back must play to the same score with
+coopward-verify. With the server stopped, Yes gives the failure question, and No returns to the menus with the
 table shown. Screenshots of each step are kept in OUT_DIR.
 
-    scores_window_test.py GAME_DIR SERVER_PROGRAM OUT_DIR
+    scores_window_test.py GAME_DIR SERVER_PROGRAM OUT_DIR VERIFIER
 """
 import socket
 import sqlite3
@@ -19,6 +21,7 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.request
 from pathlib import Path
 
 import numpy as np
@@ -31,6 +34,7 @@ from vision.session import end_cleanly_on_terminate  # noqa: E402
 GAME = Path(sys.argv[1]) if len(sys.argv) > 1 else Path("build/game")
 SERVER = Path(sys.argv[2]) if len(sys.argv) > 2 else Path("build/server/coopward-scores")
 OUT = Path(sys.argv[3]) if len(sys.argv) > 3 else Path("/tmp/coopward-scores")
+VERIFIER = Path(sys.argv[4]) if len(sys.argv) > 4 else Path("build/src/frame/coopward-verify")
 
 SLATE = (280, 240, 520, 330)  # the question's dark slate on the confirmation board
 RECORDS_BOARD = (150, 40, 650, 560)
@@ -120,6 +124,14 @@ class SlowProxy:
             # One request a connection: the server closes it once it has answered.
             head, _, rest = request.partition(b"\r\n\r\n")
             lines = [line for line in head.split(b"\r\n") if not line.lower().startswith(b"connection:")]
+            # An upload's body may come after its head: all of it goes on.
+            length = next((int(line.split(b":", 1)[1]) for line in lines
+                           if line.lower().startswith(b"content-length:")), 0)
+            while len(rest) < length:
+                part = client.recv(65536)
+                if not part:
+                    return
+                rest += part
             server.sendall(b"\r\n".join(lines + [b"Connection: close"]) + b"\r\n\r\n" + rest)
             answer = b""
             while True:
@@ -147,7 +159,8 @@ class HighScoreWay(unittest.TestCase):
     def setUp(self):
         self.folder = Path(tempfile.mkdtemp(prefix="coopward-scores-"))
         self.database = self.folder / "scores.db"
-        self.server = subprocess.Popen([str(SERVER), "--port", "0", "--db", str(self.database)],
+        self.server = subprocess.Popen([str(SERVER), "--port", "0", "--db", str(self.database),
+                                        "--verifier", str(VERIFIER.resolve())],
                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         line = self.server.stdout.readline()
         self.assertIn("listening on", line, "the score server did not start: %s" % line)
@@ -226,6 +239,25 @@ class HighScoreWay(unittest.TestCase):
         table = self.shot("7-table")
         self.assertEqual(name_glyphs(table, 1), 5, "the first line does not hold a five-letter name")
         self.assertEqual(name_glyphs(table, 2), 4, "the second line does not hold Coop")
+        self.check_verified(rows[0][1])
+
+    def check_verified(self, score):
+        """The game's upload verified by the server, shown so, and downloadable whole."""
+        def verification():
+            with sqlite3.connect(self.database) as database:
+                return database.execute("SELECT id, verification FROM scores").fetchone()
+        self.assertTrue(wait_for(lambda: verification()[1] == 2, 60),
+                        "the score was not verified (state %d)" % verification()[1])
+        row_id = verification()[0]
+        base = "http://127.0.0.1:%d/cgi/" % self.server_port
+        with urllib.request.urlopen(base + "version.pl?prg=Coopward&show&type=0", timeout=10) as page:
+            self.assertIn("verified", page.read().decode("utf-8", "replace"))
+        recording = self.folder / "downloaded.cwrp"
+        with urllib.request.urlopen(base + "recording?id=%d" % row_id, timeout=10) as answer:
+            recording.write_bytes(answer.read())
+        played = subprocess.run([str(VERIFIER), str(recording)], capture_output=True, text=True, timeout=60)
+        self.assertEqual(played.returncode, 0, played.stderr)
+        self.assertIn("\nscore %d\n" % score, played.stdout)
 
     def test_with_the_server_stopped_yes_asks_again_and_no_shows_the_table(self):
         self.server.terminate()
