@@ -5,7 +5,6 @@
 // made by hand: a change to the game makes a new demo at the next build. --moving-pointer moves
 // the pointer between the shots every frame, as a player's hand does (bench/replay_bench.sh
 // measures the recording's size so).
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +14,7 @@
 #include "frame/headless_program.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "gameplay/game_math.h"
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
 #include "replay/headless_engine.h"
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
                 if (GameState == gsPlaying && !GamePaused && ++ticks % TicksBetweenShots == 0) {
                     AimAndShoot();
                 } else if (movingPointer) {
-                    HeadlessInput().pointerX = 0.5f + 0.3f * static_cast<float>(std::sin(played * 1.7));
-                    HeadlessInput().pointerY = 0.5f + 0.3f * static_cast<float>(std::cos(played * 1.3));
+                    HeadlessInput().pointerX = 0.5f + 0.3f * static_cast<float>(GameMath::Sin(played * 1.7));
+                    HeadlessInput().pointerY = 0.5f + 0.3f * static_cast<float>(GameMath::Cos(played * 1.3));
                 }
             }
             const TRecording recording = LastGameRecording() ? *LastGameRecording() : FinishRecording();
