@@ -79,7 +79,8 @@ bool TGun::AimTowards(long double cx, long double cy, long double& aim) {
     return true;
 }
 
-const long double TGun::MinAim = GameMath::Atan(-QuarterPi);
+// atan(-pi/4), the nearest long double: a constant, set before any other file's statics read it.
+const long double TGun::MinAim = -0xa.a702602e835036p-4L;
 const long double TGun::MaxAim = QuarterPi - 0.001L;
 
 void TGun::FanPoint(long double aim, double& cx, double& cy) {

@@ -90,9 +90,10 @@ TEST(GameMath, CloseToTheLibrary) {
         const long double x = i / 1000.0L + 0.0003L;
         worstSin = std::max(worstSin, std::fabs(GameMath::Sin(x) - std::sin(x)));
         worstCos = std::max(worstCos, std::fabs(GameMath::Cos(x) - std::cos(x)));
-        if (std::fabs(std::cos(x)) > 0.01L) {
-            worstTan = std::max(worstTan, std::fabs(GameMath::Tan(x) / std::tan(x) - 1));
-        }
+        // The tangent's error as the argument's error that would make it (tan' = 1 + tan^2): near
+        // its zeros and poles the libraries' own relative errors grow.
+        const long double tangent = std::tan(x);
+        worstTan = std::max(worstTan, std::fabs(GameMath::Tan(x) - tangent) / (1 + tangent * tangent));
         const long double slope = x * x * x / 1000;
         worstAtan = std::max(worstAtan, std::fabs(GameMath::Atan(slope) - std::atan(slope)));
     }
