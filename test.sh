@@ -5,8 +5,10 @@
 #                       tests on the fake engine, the game data tests, the slow tests and the
 #                       real-window tests under Xvfb; the installed game; the Debian package on a
 #                       clean Debian 12 root (as root, with Debian's archive reachable); the
-#                       Windows build and its installer under Wine when they were made; the unit tests again built with AddressSanitizer
-#                       and UndefinedBehaviorSanitizer; and each fuzz target for a few seconds.
+#                       Windows build and its installer under Wine when they were made, and
+#                       recordings played alike by the Linux and the Windows verifiers; the unit
+#                       tests again built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#                       and each fuzz target for a few seconds.
 #   ./test.sh --quick   the loop for every change: the formatting, an incremental build of what
 #                       the unit tests run, and the unit and game data tests, nothing that waits
 #                       in real time (no window, no slow label).
@@ -79,6 +81,8 @@ stage "the Windows build under Wine, when made"
 tests/windows/wine_smoke_test.sh build-windows
 stage "the Windows installer under Wine, when made"
 tests/windows/wine_installer_test.sh build-windows
+stage "recordings across Linux and Windows, when made"
+tests/windows/wine_replay_test.sh build-windows build
 
 stage "sanitizers: build the unit tests' programs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCOOPWARD_WERROR=ON -DCOOPWARD_SANITIZE=ON \

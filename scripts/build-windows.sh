@@ -8,9 +8,11 @@
 # is built once and kept (delete its stamp in BUILD_DIR/deps/stamps to build it again). Then the
 # game: Coopward.exe, SYSTEM.dll, every DLL they load, and the game data, in BUILD_DIR/Coopward,
 # zipped as BUILD_DIR/Coopward-windows.zip, and the installer BUILD_DIR/Coopward-VERSION-setup.exe
-# (CPack's NSIS generator with Debian's makensis; cmake/windows_installer.cmake). The storage and
-# byte-codec unit tests are built too and run under Wine. Installs mingw-w64, NSIS, Wine and the
-# rest it needs when they are missing.
+# (CPack's NSIS generator with Debian's makensis; cmake/windows_installer.cmake). The verifier
+# and the demo's maker (coopward-verify.exe, coopward-make-demo.exe) go to BUILD_DIR/tools with
+# the DLLs they load, not into the game; the main menu's demo is made by that maker under Wine.
+# The storage, byte-codec and trigonometry unit tests are built too and run under Wine. Installs
+# mingw-w64, NSIS, Wine and the rest it needs when they are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/build-windows}")
@@ -63,12 +65,19 @@ EOF
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 fi
 
-# The unpacked source folder of a Debian source package, fetched when it is not there yet.
+# The unpacked source folder of a Debian source package, fetched when it is not there yet: the
+# newest version, or when that cannot be fetched (a security update's sources missing from the
+# mirror) the newest that can.
 source_dir() {
-  local package=$1 folder
+  local package=$1 folder version
   folder=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | sort | tail -n 1)
   if [[ -z $folder ]]; then
-    (cd "$deps/src" && apt-get source -q "$package" >&2)
+    if ! (cd "$deps/src" && apt-get source -q "$package" >&2); then
+      for version in $(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -u -r -V); do
+        echo "   $package: trying version $version" >&2
+        (cd "$deps/src" && apt-get source -q "$package=$version" >&2) && break
+      done
+    fi
     folder=$(find "$deps/src" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | sort | tail -n 1)
   fi
   [[ -n $folder ]] || { echo "no source folder for $package" >&2; exit 1; }
@@ -122,7 +131,32 @@ configure_library() {
 deps_started=$SECONDS
 say "the libraries for Windows, in $prefix"
 cmake_library SDL2 libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-# The recordings of games are compressed with zlib (its DLL is shipped like the others).
+# The recordings of games are compressed with zlib (its DLL, libzlib1.dll, is shipped like the
+# others). Debian's source leaves out zlib's win32 folder, whose resource script (the DLL's
+# version and description) zlib's CMake build compiles with mingw: one is written in its place.
+if [[ ! -f $deps/stamps/zlib ]]; then
+  zlib_source=$(source_dir zlib)
+  zlib_version=$(sed -n 's/^#define ZLIB_VERSION "\([0-9.]*\).*/\1/p' "$zlib_source/zlib.h")
+  mkdir -p "$zlib_source/win32"
+  [[ -f $zlib_source/win32/zlib1.rc ]] || cat >"$zlib_source/win32/zlib1.rc" <<EOF
+#include <winver.h>
+VS_VERSION_INFO VERSIONINFO
+FILEVERSION ${zlib_version//./,},0
+PRODUCTVERSION ${zlib_version//./,},0
+FILETYPE VFT_DLL
+BEGIN
+  BLOCK "StringFileInfo"
+  BEGIN
+    BLOCK "040904E4"
+    BEGIN
+      VALUE "FileDescription", "zlib data compression library\\0"
+      VALUE "FileVersion", "$zlib_version\\0"
+      VALUE "InternalName", "zlib1.dll\\0"
+    END
+  END
+END
+EOF
+fi
 cmake_library zlib zlib -DBUILD_SHARED_LIBS=ON
 # Debian's libxmp 4.5 is built with its configure script (its CMake files came later).
 configure_library libxmp libxmp --disable-static
@@ -164,8 +198,9 @@ build=$out/build
 cmake -S "$root" -B "$build" -G "Unix Makefiles" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release -DCOOPWARD_ASSETS=ON -DCOOPWARD_ENGINE=ON \
   -DCOOPWARD_SERVER=OFF -DCOOPWARD_TESTS=ON -DCOOPWARD_WERROR=ON -DCOOPWARD_WINDOWS_FOLDER="$out/Coopward" >/dev/null
-cmake --build "$build" -j "$jobs" --target Coopward SYSTEM assets
-unit_tests=(bytes_test platform_test storage_tests)
+tools=(coopward-verify coopward-make-demo)
+cmake --build "$build" -j "$jobs" --target Coopward SYSTEM assets "${tools[@]}"
+unit_tests=(bytes_test platform_test storage_tests game_math_test)
 cmake --build "$build" -j "$jobs" --target "${unit_tests[@]}"
 game_seconds=$((SECONDS - game_started))
 
@@ -192,21 +227,61 @@ find_dll() {
   done
   return 0  # one of Windows' own
 }
-queue=("$folder/Coopward.exe" "$folder/SYSTEM.dll")
-while [[ ${#queue[@]} -gt 0 ]]; do
-  binary=${queue[0]}
-  queue=("${queue[@]:1}")
-  for dll in $($triplet-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
-    [[ -e $folder/$dll ]] && continue
-    found=$(find_dll "$dll")
-    if [[ -n $found ]]; then
-      cp "$found" "$folder/$dll"
-      queue+=("$folder/$dll")
-    fi
+# Copies into a folder every DLL that the programs named (in that folder) load, and the DLLs
+# those load, from the search folders above.
+copy_dlls() {
+  local into=$1 binary dll found
+  shift
+  local queue=("$@")
+  while [[ ${#queue[@]} -gt 0 ]]; do
+    binary=${queue[0]}
+    queue=("${queue[@]:1}")
+    for dll in $($triplet-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
+      [[ -e $into/$dll ]] && continue
+      found=$(find_dll "$dll")
+      if [[ -n $found ]]; then
+        cp "$found" "$into/$dll"
+        queue+=("$into/$dll")
+      fi
+    done
   done
-done
+}
+copy_dlls "$folder" "$folder/Coopward.exe" "$folder/SYSTEM.dll"
 $triplet-strip --strip-unneeded "$folder"/*.dll "$folder"/*.exe
 echo "   $(cd "$folder" && ls *.exe *.dll | tr '\n' ' ')"
+
+# The verifier and the demo's maker: tools beside the game, not in it.
+say "the tools"
+tools_dir=$out/tools
+rm -rf "$tools_dir"
+mkdir -p "$tools_dir"
+for tool in "${tools[@]}"; do cp "$build/src/frame/$tool.exe" "$tools_dir/"; done
+copy_dlls "$tools_dir" "$tools_dir"/*.exe
+$triplet-strip --strip-unneeded "$tools_dir"/*.dll "$tools_dir"/*.exe
+echo "   $(cd "$tools_dir" && ls *.exe *.dll | tr '\n' ' ')"
+
+# Wine, for the demo and the unit tests: no display is needed, none is used. Menu entries and
+# file types are not made, nor Mono and Gecko asked for.
+export WINEPREFIX=$out/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+unset DISPLAY
+# A new prefix is ready once every process that wineboot started has ended.
+if [[ ! -d $WINEPREFIX ]]; then
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+fi
+
+# The main menu's demo, made by the Windows build's own maker under Wine: the game that plays it
+# is the one that made it, whatever Linux build is about (docs/windows.md).
+say "the main menu's demo, made under Wine"
+demo_started=$SECONDS
+mkdir -p "$folder/data"
+(cd "$tools_dir" && wine coopward-make-demo.exe demo.cwrp >demo.log 2>&1) ||
+  { echo "   the demo's maker failed:"; cat "$tools_dir/demo.log"; exit 1; }
+(cd "$tools_dir" && wine coopward-verify.exe demo.cwrp >demo-verified.log 2>&1) ||
+  { echo "   the demo does not play to its end:"; cat "$tools_dir/demo-verified.log"; exit 1; }
+mv "$tools_dir/demo.cwrp" "$folder/data/demo.cwrp"
+echo "   $(tr -d '\r' <"$tools_dir/demo.log"), $((SECONDS - demo_started)) s"
+
 zip_file=$out/Coopward-windows.zip
 rm -f "$zip_file"
 (cd "$out" && zip -q -r "$zip_file" Coopward)
@@ -221,12 +296,6 @@ echo "   $(basename "$installer"): $(du -k "$installer" | cut -f1) KiB, $((SECON
 
 # --- the unit tests under Wine -----------------------------------------------------------------
 say "unit tests under Wine"
-export WINEPREFIX=$out/wine WINEDEBUG=-all
-# A new prefix is ready once every process that wineboot started has ended.
-if [[ ! -d $WINEPREFIX ]]; then
-  wineboot --init >/dev/null 2>&1 || true
-  wineserver -w
-fi
 tests_dir=$out/unit-tests
 rm -rf "$tests_dir"
 mkdir -p "$tests_dir"

@@ -22,6 +22,7 @@
 #include "frame/verify.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "gameplay/game_math.h"
 #include "gameplay/missile.h"
 #include "gameplay/random.h"
 #include "replay/headless_engine.h"
@@ -148,8 +149,8 @@ int main(int argc, char** argv) {
                 } else if (GameState == gsPlaying && !GamePaused && ++ticks % TicksBetweenShots == 0) {
                     AimAndShoot();
                 } else if (movingPointer) {
-                    HeadlessInput().pointerX = 0.5f + 0.3f * static_cast<float>(std::sin(played * 1.7));
-                    HeadlessInput().pointerY = 0.5f + 0.3f * static_cast<float>(std::cos(played * 1.3));
+                    HeadlessInput().pointerX = 0.5f + 0.3f * static_cast<float>(GameMath::Sin(played * 1.7));
+                    HeadlessInput().pointerY = 0.5f + 0.3f * static_cast<float>(GameMath::Cos(played * 1.3));
                 }
             }
             const TRecording recording = LastGameRecording() ? *LastGameRecording() : FinishRecording();

@@ -1,8 +1,12 @@
-// coopward-verify FILE: plays a recorded game without a window, as fast as it goes, and prints
-// how it ended. Exit status 0 when the game played its whole recording, 1 when it went another
-// way, 2 when the file is no recording this program can play.
+// coopward-verify [--frames] FILE: plays a recorded game without a window, as fast as it goes, and
+// prints how it ended. Exit status 0 when the game played its whole recording, 1 when it went
+// another way, 2 when the file is no recording this program can play. --frames also prints, after
+// every frame, "frame N GAME PLACES": the digest of the game's state and the digest of the places
+// of what moves smoothly, so that two builds' plays of one recording can be compared frame by
+// frame (the first line where they part is where their arithmetic did).
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "frame/headless_program.h"
@@ -10,11 +14,12 @@
 #include "platform/files.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: coopward-verify FILE\n");
+    const bool eachFrame = argc == 3 && std::string(argv[1]) == "--frames";
+    if (argc != 2 && !eachFrame) {
+        std::fprintf(stderr, "usage: coopward-verify [--frames] FILE\n");
         return 2;
     }
-    const std::string path = argv[1];
+    const std::string path = argv[argc - 1];
     std::vector<uint8_t> bytes;
     std::string error;
     // A recording of hours of play is some megabytes; a larger file is refused before it is read.
@@ -42,7 +47,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "coopward-verify: %s\n", folder.Problem().c_str());
             return 2;
         }
-        verdict = VerifyRecording(*recording, folder.Path());
+        std::function<void(uint32_t)> report;
+        if (eachFrame) {
+            report = [](uint32_t frames) {
+                std::printf("frame %" PRIu32 " %016" PRIx64 " %016" PRIx64 "\n", frames, GameDigest(),
+                            GamePlacesDigest());
+            };
+        }
+        verdict = VerifyRecording(*recording, folder.Path(), report);
     }
 
     std::printf("build %s\nlevel %" PRId32 "\nscore %" PRId32 "\nlives %d\nframes %" PRIu32

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "gameplay/game_math.h"
 #include "state/picture_sprite.h"
 #include "state/program_state.h"
 
@@ -72,20 +73,21 @@ void TGun::Restart() {
 // reaches straight up at a slope of about 1.785 and never points lower than 0.12 rad.
 bool TGun::AimTowards(long double cx, long double cy, long double& aim) {
     if (cx + 16 == 0) return false;
-    const long double a = std::atan((cy + 12) / (cx + 16) - QuarterPi);
+    const long double a = GameMath::Atan((cy + 12) / (cx + 16) - QuarterPi);
     if (!(a > -QuarterPi && a < QuarterPi)) return false;
     aim = a;
     return true;
 }
 
-const long double TGun::MinAim = std::atan(-QuarterPi);
+// atan(-pi/4), the nearest long double: a constant, set before any other file's statics read it.
+const long double TGun::MinAim = -0xa.a702602e835036p-4L;
 const long double TGun::MaxAim = QuarterPi - 0.001L;
 
 void TGun::FanPoint(long double aim, double& cx, double& cy) {
     constexpr long double Reach = 14;
-    const long double direction = std::atan(std::tan(aim) + QuarterPi);
-    cx = static_cast<double>(Reach * std::cos(direction) - 16);
-    cy = static_cast<double>(Reach * std::sin(direction) - 12);
+    const long double direction = GameMath::Atan(GameMath::Tan(aim) + QuarterPi);
+    cx = static_cast<double>(Reach * GameMath::Cos(direction) - 16);
+    cy = static_cast<double>(Reach * GameMath::Sin(direction) - 12);
 }
 
 void TGun::Update() {
@@ -97,7 +99,7 @@ void TGun::Update() {
     const long double theta = Aim + QuarterPi;
     const long double q = -4.2L - 0.5L * std::fabs(RestX - X);
     iParticleEmitterLocationSet(SharpEmitter,
-                                V3(q - 0.8L * std::sin(theta), 0.8L * std::cos(theta) - 3.5L, 0));
+                                V3(q - 0.8L * GameMath::Sin(theta), 0.8L * GameMath::Cos(theta) - 3.5L, 0));
     iParticleEmitterEmit(SharpEmitter, 20, 1);
 
     if (!Recoiling) return;

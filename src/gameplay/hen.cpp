@@ -1,7 +1,6 @@
 // Hens: walking the belt with a slight bob, and laying.
 #include "gameplay/hen.h"
 
-#include <cmath>
 #include <exception>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "gameplay/conveyor.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "gameplay/game_math.h"
 #include "state/picture_sprite.h"
 #include "state/program_state.h"
 
@@ -63,7 +63,7 @@ void TChicken::Update() {
     if (now - LastFrameTime <= Conv->FrameInterval / 5) return;
     LastFrameTime = now;
     X = X - 0.1;
-    Y = 0.1 * std::sin(2 * (X - 16)) + 9.7;
+    Y = 0.1 * GameMath::Sin(2 * (X - 16)) + 9.7;
     iSpriteLocationSet(Sprite, V2(X, Y));
     if (X < Game->OriginX && Laying) LayEgg();
 }

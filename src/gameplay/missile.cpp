@@ -9,6 +9,7 @@
 #include "gameplay/chain_hit.h"
 #include "gameplay/egg.h"
 #include "gameplay/game.h"
+#include "gameplay/game_math.h"
 #include "gameplay/gun.h"
 #include "gameplay/random.h"
 #include "gameplay/snake.h"
@@ -54,8 +55,8 @@ void TMissile::Reload() {
     iSpriteTextureSwap(Sprite, Texture);
     if (previous) iTextureDestroy(previous);
     const long double phi = 0.7L * Game->Gun->Aim + QuarterPi;
-    X = static_cast<double>(3 * std::cos(phi) - 12.8L);
-    Y = static_cast<double>(3 * std::sin(phi) - 10.2L);
+    X = static_cast<double>(3 * GameMath::Cos(phi) - 12.8L);
+    Y = static_cast<double>(3 * GameMath::Sin(phi) - 10.2L);
     iSpriteLocationSet(Sprite, V2(X, Y));
     iSpriteShow(Sprite);
     Loaded = true;
@@ -70,8 +71,8 @@ void TMissile::Reload() {
 void TMissile::FollowGun() {
     const long double aim = Game->Gun->Aim;
     const long double phi = 0.7L * aim + QuarterPi;
-    X = static_cast<double>(3 * std::cos(phi) - 12.8L);
-    Y = static_cast<double>(3 * std::sin(phi) - 10.4L);
+    X = static_cast<double>(3 * GameMath::Cos(phi) - 12.8L);
+    Y = static_cast<double>(3 * GameMath::Sin(phi) - 10.4L);
     iSpriteLocationSet(Sprite, V2(X, Y));
     Direction = aim + QuarterPi;
 }
@@ -98,8 +99,8 @@ void TMissile::Update() {
 }
 
 void TMissile::Fly() {
-    X += FlightStep * std::cos(static_cast<double>(Direction));
-    Y += FlightStep * std::sin(static_cast<double>(Direction));
+    X += FlightStep * GameMath::Cos(static_cast<double>(Direction));
+    Y += FlightStep * GameMath::Sin(static_cast<double>(Direction));
     iSpriteLocationSet(Sprite, V2(X, Y));
     const TVec2 at = iSpriteLocation(Sprite);
     const double mx = at.x, my = at.y;

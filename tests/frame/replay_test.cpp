@@ -89,11 +89,11 @@ protected:
         }
     }
 
-    TVerdict Verify(const TRecording& recording) {
+    TVerdict Verify(const TRecording& recording, const std::function<void(uint32_t)>& eachFrame = {}) {
         const auto verifyFolder = folder / "verify";
         std::filesystem::create_directories(verifyFolder / "data");
         NewProgram();  // the state of a fresh process, as coopward-verify has it
-        return VerifyRecording(recording, verifyFolder.string());
+        return VerifyRecording(recording, verifyFolder.string(), eachFrame);
     }
 };
 
@@ -102,13 +102,22 @@ TEST_F(ReplayTest, AGameOverPlaysBackToTheSameEnd) {
     const TRecording recording = *LastGameRecording();
     const int32_t score = Game->Score, level = Game->Level;
     const int lives = Game->Lives;
-    const uint64_t digest = GameDigest();
+    const uint64_t digest = GameDigest(), places = GamePlacesDigest();
     EXPECT_GT(recording.frames, 600u);
 
     std::string error;
     const auto file = DecodeRecording(EncodeRecording(recording), error);
     ASSERT_TRUE(file) << error;
-    const TVerdict verdict = Verify(*file);
+    // Every frame is reported once, in order, and the last one's places are the recorded game's
+    // to the last bit.
+    uint32_t reported = 0;
+    uint64_t lastPlaces = 0;
+    const TVerdict verdict = Verify(*file, [&](uint32_t frames) {
+        EXPECT_EQ(frames, ++reported);
+        lastPlaces = GamePlacesDigest();
+    });
+    EXPECT_EQ(reported, recording.frames);
+    EXPECT_EQ(lastPlaces, places);
     EXPECT_TRUE(verdict.played) << verdict.fault;
     EXPECT_EQ(verdict.frames, recording.frames);
     EXPECT_EQ(verdict.score, score);
