@@ -72,7 +72,10 @@ class PictureTest(unittest.TestCase):
                         self.assertEqual(picture.format, "PNG")
                         self.assertEqual(picture.size, (round(80 * sx), round(80 * sy)))
                         has_alpha = picture.mode in ("RGBA", "LA") or "transparency" in picture.info
-                        self.assertTrue(has_alpha, f"mode {picture.mode} has no alpha")
+                        # A picture over the whole field (the loading picture, the exit screen's
+                        # background) may be opaque RGB; every other one is drawn over something.
+                        whole_field = (sx, sy) == (20, 15) and picture.mode == "RGB"
+                        self.assertTrue(has_alpha or whole_field, f"mode {picture.mode} has no alpha")
 
 
 class ParticleTextureTest(unittest.TestCase):
