@@ -192,6 +192,9 @@ void OnlineSeeds() {
          "version&prg=Coopward\nhs&prg=Coopward&inf=" +
              EncodeSubmission(BuildSubmissionText("Hen", 5, "x", "")));
     Seed("score_routes", "twice", "version&prg=Coopward\ntext:" + submitted + "\ntext:" + submitted);
+    Seed("score_routes", "upload_and_download",
+         "version&prg=Coopward\ntext:" + submitted +
+             "\nupload:CWRP recording\nupload:again\nget:id=1\nget:id=2");
 }
 
 // A short recording: a few frames of each kind of reading.

@@ -1,10 +1,13 @@
-// The score server's one address on any queries a client can send, without sockets: each line
+// The score server's addresses on any queries a client can send, without sockets: each line
 // of the input is one query string. A line "text:..." is a submission text instead, sent encoded
 // as the game sends it, with "$VALUE" standing for the one-time value the server gave last, so
-// that damaged and forged texts get as far as the store. The page of the best scores ends every
-// input. The store here keeps its rows in memory and answers at once, as the real one does for
-// the values; the rows, the values and the page are the server's own.
+// that damaged and forged texts get as far as the store. A line "upload:..." posts the rest as a
+// recording with that value, and "get:..." asks for a recording by the rest as its query. The
+// page of the best scores ends every input. The store here keeps its rows in memory and answers at once, as
+// the real one does for the values; the rows, the values and the page are the server's own.
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,8 +31,21 @@ public:
         if (!Values.Redeem(score.ServerValue, Now)) return done(TStoreOutcome::ValueRefused);
         Rows.push_back({static_cast<int64_t>(Rows.size() + 1), score.Name, score.Score, score.AddText,
                         score.ReceivedAt});
+        Tickets[score.ServerValue] = static_cast<int64_t>(Rows.size());
         done(TStoreOutcome::Done);
     }
+    void AddRecording(TRecordingToAdd recording, UploadDone done) override {
+        const auto ticket = Tickets.find(recording.Ticket);
+        if (ticket == Tickets.end()) return done(TUploadOutcome::Unknown);
+        Recordings[ticket->second] = std::make_shared<const std::string>(std::move(recording.Bytes));
+        Tickets.erase(ticket);
+        done(TUploadOutcome::Stored);
+    }
+    void FetchRecording(int64_t scoreId, FetchDone done) override {
+        const auto kept = Recordings.find(scoreId);
+        done(TStoreOutcome::Done, kept == Recordings.end() ? nullptr : kept->second);
+    }
+    std::unique_ptr<TVerifyQueue> OpenVerifyQueue() override { return nullptr; }
     std::shared_ptr<const std::string> Page() const override {
         return std::make_shared<const std::string>(TablePage(Best(PageLength)));
     }
@@ -47,22 +63,36 @@ private:
     const TOneTimeValues::Clock::time_point Now{std::chrono::seconds(1000)};
     TOneTimeValues Values;
     std::vector<TStoredScore> Rows;
+    std::map<std::string, int64_t> Tickets;  // a stored score's value, until its recording came
+    std::map<int64_t, std::shared_ptr<const std::string>> Recordings;
 };
 
 bool Succeeded(const TAnswer& answer) { return answer.Status == 200; }
 
-TAnswer Ask(TScoreRoutes& routes, const std::string& query) {
+// Asks target with a GET, or a POST of body when there is one; every answer comes exactly once,
+// with a body and a status the server is known to give.
+TAnswer Ask(TScoreRoutes& routes, const std::string& target, const std::string* body = nullptr) {
     TAnswer answer;
     int answers = 0;
-    routes.Handle("/cgi/version.pl?" + query, "127.192.2.1", [&](TAnswer given) {
+    auto reply = [&](TAnswer given) {
         answer = std::move(given);
         ++answers;
-    });
-    FUZZ_CHECK(answers == 1, "a query was answered " + std::to_string(answers) + " times: " + query);
-    FUZZ_CHECK(answer.Body != nullptr, "an answer without a body to " + query);
-    FUZZ_CHECK(Succeeded(answer) || answer.Status == 400 || answer.Status == 404 || answer.Status == 414,
-               "an unexpected answer " + std::to_string(answer.Status) + " to " + query);
+    };
+    if (body)
+        routes.HandlePost(target, "127.192.2.1", *body, reply);
+    else
+        routes.Handle(target, "127.192.2.1", reply);
+    FUZZ_CHECK(answers == 1, "a request was answered " + std::to_string(answers) + " times: " + target);
+    FUZZ_CHECK(answer.Body != nullptr, "an answer without a body to " + target);
+    const int status = answer.Status;
+    FUZZ_CHECK(
+        status == 200 || status == 400 || status == 404 || status == 409 || status == 413 || status == 414,
+        "an unexpected answer " + std::to_string(status) + " to " + target);
     return answer;
+}
+
+TAnswer Query(TScoreRoutes& routes, const std::string& query) {
+    return Ask(routes, "/cgi/version.pl?" + query);
 }
 
 // Every sequence a well-formed UTF-8 encoder writes, and nothing else.
@@ -110,15 +140,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         if (line.starts_with("text:")) {
             const std::string text = Replaced(std::string(line.substr(5)), "$VALUE", value);
-            Ask(routes, "hs&prg=Coopward&inf=" + EncodeSubmission(text));
+            Query(routes, "hs&prg=Coopward&inf=" + EncodeSubmission(text));
             continue;
         }
-        const TAnswer response = Ask(routes, std::string(line));
+        if (line.starts_with("upload:")) {
+            const std::string recording(line.substr(7));
+            Ask(routes, "/cgi/recording?v=" + value, &recording);
+            continue;
+        }
+        if (line.starts_with("get:")) {
+            const TAnswer kept = Ask(routes, "/cgi/recording?" + std::string(line.substr(4)));
+            FUZZ_CHECK(!Succeeded(kept) || std::string_view(kept.ContentType) == "application/octet-stream",
+                       "a recording was answered as " + std::string(kept.ContentType));
+            continue;
+        }
+        const TAnswer response = Query(routes, std::string(line));
         if (!Succeeded(response) || !response.Body->starts_with("OK|")) continue;
         const std::string given = ServerValue(*response.Body);
         if (!given.empty()) value = given;
     }
-    const TAnswer page = Ask(routes, "prg=Coopward&show&type=0");
+    const TAnswer page = Query(routes, "prg=Coopward&show&type=0");
     FUZZ_CHECK(Succeeded(page) && page.Body->starts_with("<!DOCTYPE html>"),
                "the page of the best scores is missing");
     FUZZ_CHECK(IsUtf8(*page.Body), "the page of the best scores is not UTF-8");
