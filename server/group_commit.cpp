@@ -55,6 +55,22 @@ void TGroupCommit::PushAdd(TScoreToAdd score, TScoreStore::AddDone done) {
     Push(std::move(item));
 }
 
+void TGroupCommit::PushUpload(TRecordingToAdd recording, TScoreStore::UploadDone done) {
+    TWriteItem item;
+    item.Kind = TWriteItem::TKind::Upload;
+    item.Upload = std::move(recording);
+    item.Uploaded = std::move(done);
+    Push(std::move(item));
+}
+
+void TGroupCommit::PushFetch(int64_t scoreId, TScoreStore::FetchDone done) {
+    TWriteItem item;
+    item.Kind = TWriteItem::TKind::Fetch;
+    item.FetchId = scoreId;
+    item.Fetched = std::move(done);
+    Push(std::move(item));
+}
+
 void TGroupCommit::Run() {
     std::vector<TWriteItem> batch;
     for (;;) {

@@ -46,9 +46,11 @@ public:
     TGroupCommit& operator=(const TGroupCommit&) = delete;
 
     void Push(TWriteItem item);
-    // The two kinds of work, queued.
+    // Each kind of work, queued.
     void PushIssue(std::string address, TScoreStore::IssueDone done);
     void PushAdd(TScoreToAdd score, TScoreStore::AddDone done);
+    void PushUpload(TRecordingToAdd recording, TScoreStore::UploadDone done);
+    void PushFetch(int64_t scoreId, TScoreStore::FetchDone done);
 
 private:
     void Run();

@@ -202,19 +202,11 @@ public:
     }
 
     void AddRecording(TRecordingToAdd recording, UploadDone done) override {
-        TWriteItem item;
-        item.Kind = TWriteItem::TKind::Upload;
-        item.Upload = std::move(recording);
-        item.Uploaded = std::move(done);
-        Writer->Push(std::move(item));
+        Writer->PushUpload(std::move(recording), std::move(done));
     }
 
     void FetchRecording(int64_t scoreId, FetchDone done) override {
-        TWriteItem item;
-        item.Kind = TWriteItem::TKind::Fetch;
-        item.FetchId = scoreId;
-        item.Fetched = std::move(done);
-        Writer->Push(std::move(item));
+        Writer->PushFetch(scoreId, std::move(done));
     }
 
     std::unique_ptr<TVerifyQueue> OpenVerifyQueue() override;
